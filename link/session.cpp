@@ -1,0 +1,134 @@
+#include "link/session.h"
+
+#include <algorithm>
+#include <array>
+
+#include "link/falsereason.h"
+#include "link/frame.h"
+#include "link/hex_text.h"
+
+namespace rfid {
+namespace {
+
+constexpr int kReadBufferSize = 245;
+constexpr std::string_view kCrLf = "\r\n";
+
+}  // namespace
+
+Session::Session(ReaderLibrary& library, const Clock& clock, EventPump pump, LogSink sink)
+    : library_(&library), clock_(clock), pump_(std::move(pump)), sink_(std::move(sink)) {}
+
+std::string Session::stamp() const { return timeStamp(clock_.localTime()); }
+
+void Session::addLine(std::string line) const { sink_(std::move(line)); }
+
+void Session::Send(std::string_view command) {
+    if (commandByteCount(command) > kMaxCommandBytes) {
+        addLine("命令数据超过250字节，未发送   " + stamp() + std::string(kCrLf));
+        return;
+    }
+    SendHex(buildFrame(command, setadd));
+}
+
+void Session::SendHex(std::string_view frameText) {
+    if (stopping_) {
+        return;
+    }
+    const bool tracing = readingState == ReadingState::UsbDebug;
+    const std::string digits = keepHexDigits(frameText);
+    if (tracing) {
+        addLine("发送..." + digits);
+    }
+    std::vector<std::uint8_t> frame = hexToBytes(digits);
+    if (frame.size() > kMaxFrameBytes) {
+        addLine("帧数据超过255字节，未发送   " + stamp() + std::string(kCrLf));
+        return;
+    }
+    const int count = static_cast<int>(frame.size());
+    const LibraryCall written = library_->write(frame.data(), count);
+    if (!written.reached) {
+        addLine(written.problem + "   " + stamp() + std::string(kCrLf));
+        return;
+    }
+    if (written.result != count) {
+        addLine("无有效数据，请检查设备是否联接....");
+        return;
+    }
+
+    std::array<std::uint8_t, kReadBufferSize> buffer{};
+    const LibraryCall read = library_->read(buffer.data(), kReadBufferSize);
+    if (!read.reached) {
+        addLine(read.problem + "   " + stamp() + std::string(kCrLf));
+        return;
+    }
+    // A library that returns without writing leaves the zero bytes: that is no reply, not a
+    // five-byte reply of zeros whose status 00 would read as success.
+    if (std::all_of(buffer.begin(), buffer.end(), [](std::uint8_t b) { return b == 0; })) {
+        return;
+    }
+    // The length byte may claim more than the buffer holds; take only what was read.
+    const std::size_t replyBytes = std::min<std::size_t>(buffer[2] + 5u, buffer.size());
+    ReceivedHex = bytesToHex(buffer.data(), replyBytes);
+    if (tracing) {
+        addLine("接收..." + ReceivedHex);
+    }
+}
+
+void Session::Delay(int ms) {
+    const std::int64_t start = clock_.tickMs();
+    for (;;) {
+        pump_();
+        pump_();
+        const std::int64_t now = clock_.tickMs();
+        pump_();
+        pump_();
+        if (stopping_ || !ReceivedHex.empty() || ms <= now - start) {
+            return;
+        }
+    }
+}
+
+void Session::Delayy(int ms) {
+    const std::int64_t start = clock_.tickMs();
+    do {
+        pump_();
+    } while (!stopping_ && clock_.tickMs() - start < ms);
+}
+
+Outcome Session::run(const Operation& operation) {
+    if (!operation.reported) {
+        Send(operation.command);
+        return classifyReply(ReceivedHex);
+    }
+    ReceivedHex.clear();
+    Send(operation.command);
+    Delay(operation.waitMs);
+    if (stopping_) {
+        return classifyReply(ReceivedHex);
+    }
+    const Outcome outcome = classifyReply(ReceivedHex);
+    switch (outcome) {
+        case Outcome::NoReply:
+            addLine("通讯错误，没有接收到数据..   " + stamp() + std::string(kCrLf));
+            break;
+        case Outcome::Success:
+            if (operation.successLines) {
+                for (std::string& line : operation.successLines(ReceivedHex, stamp())) {
+                    addLine(std::move(line));
+                }
+            } else {
+                addLine(operation.successText + stamp() + std::string(kCrLf));
+            }
+            break;
+        case Outcome::Failure:
+            addLine(operation.failureText + stamp());
+            addLine(falsereason(chars(ReceivedHex, 9, 10)) + std::string(kCrLf));
+            break;
+        case Outcome::Damaged:
+            addLine("数据丢包，流水校验出错   " + stamp() + std::string(kCrLf));
+            break;
+    }
+    return outcome;
+}
+
+}  // namespace rfid

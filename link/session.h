@@ -1,0 +1,76 @@
+#pragma once
+// The session: the last reply (ReceivedHex), the reader address, the reading state, and the
+// exchange, waits and result reporting that every operation of the program goes through.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "link/clock.h"
+#include "link/operation.h"
+#include "link/reader_library.h"
+#include "link/reply.h"
+
+namespace rfid {
+
+enum class ReadingState {
+    ReadWrite,   // "读写状态"
+    UsbDebug,    // "USB数据调试状态状态": the exchange traces frames into the log
+    CardDetect,  // "自动检测卡状态"
+};
+
+// Runs pending user-interface events; the waits call it so that nested operations can run.
+using EventPump = std::function<void()>;
+// Receives every log line exactly as built, line breaks included.
+using LogSink = std::function<void(std::string line)>;
+
+class Session {
+public:
+    Session(ReaderLibrary& library, const Clock& clock, EventPump pump, LogSink sink);
+
+    // The last reply as compact upper-case hex text; empty when none arrived.
+    std::string ReceivedHex;
+
+    // The reader address put into every frame (two hex digits, as the address selector holds it).
+    std::string setadd = "00";
+
+    ReadingState readingState = ReadingState::ReadWrite;
+
+    // Builds the frame for `command` and exchanges it. A command of more than 250 bytes is not
+    // sent: the log says so instead.
+    void Send(std::string_view command);
+
+    // Writes the frame's bytes, reads the reply into ReceivedHex (replacing it), and traces both
+    // in the debugging state. Nothing is stored when the write fails or nothing arrives.
+    void SendHex(std::string_view frameText);
+
+    // Waits until a reply is present or `ms` have passed; one pass always runs.
+    void Delay(int ms);
+    // Waits `ms`; one pass always runs.
+    void Delayy(int ms);
+
+    // The common sequence of a command operation: clear the reply, Send, Delay, and report the
+    // outcome. Operations that are not reported are only sent.
+    Outcome run(const Operation& operation);
+
+    // Ends every wait at its next pass and keeps further exchanges from starting; loops check
+    // stopping() and return.
+    void requestStop() { stopping_ = true; }
+    bool stopping() const { return stopping_; }
+
+    // "hh:mm:ss AM/PM" now.
+    std::string stamp() const;
+    void addLine(std::string line) const;
+
+    // Replaces the library, for example when the operator picks another one.
+    void setLibrary(ReaderLibrary& library) { library_ = &library; }
+
+private:
+    ReaderLibrary* library_;
+    const Clock& clock_;
+    EventPump pump_;
+    LogSink sink_;
+    bool stopping_ = false;
+};
+
+}  // namespace rfid
