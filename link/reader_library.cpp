@@ -16,7 +16,8 @@ Loaded load(const std::string& path, const char* name) {
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
         const char* why = dlerror();
-        return {nullptr, "无法载入读写器库 " + path + (why != nullptr ? "：" + std::string(why) : "")};
+        return {nullptr,
+                "无法载入读写器库 " + path + (why != nullptr ? "：" + std::string(why) : "")};
     }
     void* symbol = dlsym(handle, name);
     if (symbol == nullptr) {

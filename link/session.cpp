@@ -18,9 +18,13 @@ constexpr std::string_view kCrLf = "\r\n";
 Session::Session(ReaderLibrary& library, const Clock& clock, EventPump pump, LogSink sink)
     : library_(&library), clock_(clock), pump_(std::move(pump)), sink_(std::move(sink)) {}
 
-std::string Session::stamp() const { return timeStamp(clock_.localTime()); }
+std::string Session::stamp() const {
+    return timeStamp(clock_.localTime());
+}
 
-void Session::addLine(std::string line) const { sink_(std::move(line)); }
+void Session::addLine(std::string line) const {
+    sink_(std::move(line));
+}
 
 void Session::Send(std::string_view command) {
     if (commandByteCount(command) > kMaxCommandBytes) {

@@ -1,1 +1,82 @@
 #include <gtest/gtest.h>
+
+#include "link/falsereason.h"
+#include "link/log_line.h"
+#include "link/reply.h"
+#include "link/time_stamp.h"
+
+namespace rfid {
+namespace {
+
+TEST(Falsereason, MatchesWholeCodeWithItsCase) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"83", "卡不存在...."},
+        {"82", "通讯超时 ...."},
+        {"10", "输入的参数大于最大允许范围，溢出....."},
+        {"89", "The parameter of the command or the Format of the command Erro..."},
+        {"8A", "在块初始化中出现错误..."},
+        {"8F", "读写设备接收到了未定义的命令....."},
+        {"96", "写操作不成功...."},
+        {"8a", ""},
+        {"00", ""},
+        {"", ""},
+        {"01", ""},
+        {"0F", ""},
+        {"8", ""},
+        {"830", ""},
+    };
+    for (const auto& [code, text] : cases) {
+        EXPECT_EQ(falsereason(code), text) << code;
+    }
+}
+
+TEST(TimeStamp, UsesTwelveHourClock) {
+    const std::pair<LocalTime, const char*> cases[] = {
+        {{2024, 1, 1, 0, 5, 9}, "12:05:09 AM"},    {{2024, 1, 1, 13, 45, 0}, "01:45:00 PM"},
+        {{2024, 1, 1, 12, 0, 0}, "12:00:00 PM"},   {{2024, 1, 1, 11, 59, 59}, "11:59:59 AM"},
+        {{2024, 1, 1, 23, 59, 59}, "11:59:59 PM"},
+    };
+    for (const auto& [time, text] : cases) {
+        EXPECT_EQ(timeStamp(time), text);
+    }
+}
+
+TEST(ClockPanelText, FramesDateAndTimeWithThreeBlanks) {
+    EXPECT_EQ(clockPanelText({2024, 3, 5, 14, 7, 9}), "   2024.03.05   02:07:09 PM   ");
+}
+
+TEST(ReplyFields, CutByOneBasedPositionsAndShortenAtTheEnd) {
+    const std::string reply = "AA0002018380BB";
+    EXPECT_EQ(chars(reply, 7, 8), "01");
+    EXPECT_EQ(chars(reply, 9, 10), "83");
+    EXPECT_EQ(chars(reply, 13, 20), "BB");
+    EXPECT_EQ(chars(reply, 15, 16), "");
+    EXPECT_EQ(chars("", 1, 2), "");
+    EXPECT_EQ(charsFrom(reply, 11, 100), "80BB");
+}
+
+TEST(ClassifyReply, ReadsStatusAtCharactersSevenAndEight) {
+    const std::pair<const char*, Outcome> cases[] = {
+        {"", Outcome::NoReply},
+        {"AA0002001113BB", Outcome::Success},
+        {"AA0002018380BB", Outcome::Failure},
+        {"AA0002021113BB", Outcome::Damaged},
+        {"AA00", Outcome::Damaged},
+    };
+    for (const auto& [reply, outcome] : cases) {
+        EXPECT_EQ(classifyReply(reply), outcome) << reply;
+    }
+}
+
+TEST(DisplayLines, LineBreaksInsideALineBecomeLinesOfTheView) {
+    using Lines = std::vector<std::string_view>;
+    EXPECT_EQ(displayLines("text"), (Lines{"text"}));
+    EXPECT_EQ(displayLines("text\r\n"), (Lines{"text", ""}));
+    EXPECT_EQ(displayLines("\r\n"), (Lines{"", ""}));
+    EXPECT_EQ(displayLines("\r"), (Lines{"", ""}));
+    EXPECT_EQ(displayLines("a\rb\nc"), (Lines{"a", "b", "c"}));
+    EXPECT_EQ(displayLines(""), (Lines{""}));
+}
+
+}  // namespace
+}  // namespace rfid
