@@ -1,0 +1,103 @@
+#include "settings/system_commands.h"
+
+#include <string>
+
+#include "link/reply.h"
+
+namespace rfid {
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+Operation reported(std::string command, std::string_view success, std::string_view failure) {
+    Operation op;
+    op.command = std::move(command);
+    op.waitMs = 300;
+    op.successText = success;
+    op.failureText = failure;
+    return op;
+}
+
+Operation sendOnly(std::string_view command) {
+    Operation op;
+    op.command = command;
+    op.waitMs = 0;
+    op.reported = false;
+    return op;
+}
+
+std::string periodAndCount(std::string_view command, std::string_view period,
+                           std::string_view count) {
+    return std::string(command) + std::string(period) + std::string(count);
+}
+
+}  // namespace
+
+std::optional<std::string> baudRateCode(std::string_view rateText) {
+    for (std::size_t i = 0; i < kBaudRateTexts.size(); ++i) {
+        if (kBaudRateTexts[i] == rateText) {
+            return "0" + std::to_string(i);
+        }
+    }
+    return std::nullopt;
+}
+
+Operation setBaudRate(std::string_view rateText) {
+    return reported("81" + baudRateCode(rateText).value_or(""), "波特率设置成功   ",
+                    "波特率设置失败   ");
+}
+
+Operation readAddress() {
+    Operation op = reported("83", "系统地址为 : ", "操作失败        ");
+    op.successLines = [](std::string_view reply, std::string_view stamp) {
+        return std::vector<std::string>{"系统地址为 : " + chars(reply, 9, 10) + "   " +
+                                        std::string(stamp) + std::string(kLineEnd)};
+    };
+    return op;
+}
+
+Operation setAddress(std::string_view newAddress) {
+    return reported("80" + std::string(newAddress), "读写器地址设置成功   ",
+                    "读写器地址设置失败   ");
+}
+
+Operation readSerialNumber() {
+    Operation op = reported("83", "读序列号成功   ", "读序列号失败   ");
+    op.successLines = [](std::string_view reply, std::string_view stamp) {
+        return std::vector<std::string>{
+            "读序列号成功   " + std::string(stamp),
+            "地址为：" + chars(reply, 9, 10),
+            "序列号为：" + chars(reply, 11, 26) + std::string(kLineEnd),
+        };
+    };
+    return op;
+}
+
+Operation setSerialNumber(std::string_view serial) {
+    return reported("82" + std::string(serial), "机器序列号设置成功   ", "机器序列号设置失败   ");
+}
+
+Operation setLed(std::string_view period, std::string_view count) {
+    return reported(periodAndCount("88", period, count), "设置LED操作成功   ",
+                    "设置LED操作失败   ");
+}
+
+Operation setLedR(std::string_view period, std::string_view count) {
+    return reported(periodAndCount("87", period, count), "设置LED-R操作成功   ",
+                    "设置LED-R操作失败   ");
+}
+
+Operation setBuzzer(std::string_view period, std::string_view count) {
+    return reported(periodAndCount("89", period, count), "设置BUZ操作成功   ",
+                    "设置BUZ操作失败   ");
+}
+
+Operation activeReading() {
+    return sendOnly("0f01");
+}
+
+Operation passiveReading() {
+    return sendOnly("0f02");
+}
+
+}  // namespace rfid
