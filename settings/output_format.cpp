@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cctype>
 
+#include "link/log_line.h"
 #include "link/reply.h"
 
 namespace rfid {
 namespace {
-
-constexpr std::string_view kLineEnd = "\r\n";
 
 std::string upper(std::string_view text) {
     std::string result(text);

@@ -2,12 +2,11 @@
 
 #include <string>
 
+#include "link/log_line.h"
 #include "link/reply.h"
 
 namespace rfid {
 namespace {
-
-constexpr std::string_view kLineEnd = "\r\n";
 
 Operation reported(std::string command, std::string_view success, std::string_view failure) {
     Operation op;
