@@ -1,0 +1,43 @@
+#include "app/command_line.h"
+
+#include <QCommandLineParser>
+
+CommandLine parseCommandLine(const QStringList& arguments) {
+    CommandLine result;
+    // The parser knows no options with an optional value, so "--sim=FILE" is taken out here
+    // and the parser sees a plain "--sim".
+    QStringList rest;
+    const QString simWithValue = QStringLiteral("--sim=");
+    for (const QString& argument : arguments) {
+        if (argument.startsWith(simWithValue)) {
+            result.fieldFile = argument.mid(simWithValue.size());
+            rest.append(QStringLiteral("--sim"));
+        } else {
+            rest.append(argument);
+        }
+    }
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("USB 读卡器智能设置: settings and card operations of the RFID reader."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption sim(
+        QStringLiteral("sim"),
+        QStringLiteral("Use the simulated reader; --sim=FIELD.json loads a field of cards."));
+    const QCommandLineOption library(QStringLiteral("library"),
+                                     QStringLiteral("Load the reader library at <path>."),
+                                     QStringLiteral("path"));
+    const QCommandLineOption expert(
+        QStringLiteral("expert"),
+        QStringLiteral("Show every page and the hidden groups of the first page."));
+    parser.addOptions({sim, library, expert});
+    parser.process(rest);
+
+    result.simulator = parser.isSet(sim);
+    if (parser.isSet(library)) {
+        result.library = parser.value(library);
+    }
+    result.expert = parser.isSet(expert);
+    return result;
+}

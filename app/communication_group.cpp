@@ -1,0 +1,47 @@
+#include "app/communication_group.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+
+CommunicationGroup::CommunicationGroup(rfid::Session& session, QWidget* parent)
+    : QGroupBox(QStringLiteral("通讯信息"), parent),
+      session_(session),
+      ComboBox1(new QComboBox(this)),
+      ComboBox2(new QComboBox(this)),
+      setadd(new QComboBox(this)),
+      Button1(new QPushButton(QStringLiteral("COM打开"), this)),
+      Button2(new QPushButton(QStringLiteral("COM关闭"), this)) {
+    setObjectName("GroupBox1");
+    ComboBox1->setObjectName("ComboBox1");
+    ComboBox2->setObjectName("ComboBox2");
+    setadd->setObjectName("setadd");
+    Button1->setObjectName("Button1");
+    Button2->setObjectName("Button2");
+
+    ComboBox2->addItems({"9600", "19200", "38400", "57600", "115200"});
+    // 00 to 20 as two lower-case hex digits: the text goes into the frame unchanged.
+    for (int address = 0; address <= 0x20; ++address) {
+        setadd->addItem(QStringLiteral("%1").arg(address, 2, 16, QLatin1Char('0')));
+    }
+    connect(setadd, &QComboBox::currentTextChanged, this,
+            [this](const QString& text) { session_.setadd = text.toStdString(); });
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("通讯COM口："), this), 0, 0);
+    layout->addWidget(ComboBox1, 0, 1);
+    layout->addWidget(new QLabel(QStringLiteral("波特率选择："), this), 1, 0);
+    layout->addWidget(ComboBox2, 1, 1);
+    layout->addWidget(new QLabel(QStringLiteral("当前机器ID号：  "), this), 2, 0);
+    layout->addWidget(setadd, 2, 1);
+    layout->addWidget(Button1, 0, 2);
+    layout->addWidget(Button2, 1, 2);
+    selectDefaults();
+}
+
+void CommunicationGroup::selectDefaults() {
+    setadd->setCurrentIndex(0);
+    ComboBox2->setCurrentIndex(0);
+    session_.setadd = setadd->currentText().toStdString();
+}

@@ -1,0 +1,7 @@
+#include "app/error_reporter.h"
+
+#include <QMessageBox>
+
+void MessageBoxErrorReporter::show(const QString& message) {
+    QMessageBox::critical(parent_, QStringLiteral("RFID"), message);
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The open and save dialogs of the window, behind an interface so that tests answer them.
+
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+class FileDialogs {
+public:
+    virtual ~FileDialogs() = default;
+    // The chosen file, or nullopt when the operator cancels. An empty filter shows every file.
+    virtual std::optional<QString> openFile(QWidget* parent, const QString& title,
+                                            const QString& filter) = 0;
+    // Exactly the name the operator typed: no extension is added.
+    virtual std::optional<QString> saveFile(QWidget* parent, const QString& title,
+                                            const QString& filter) = 0;
+};
+
+class QtFileDialogs final : public FileDialogs {
+public:
+    std::optional<QString> openFile(QWidget* parent, const QString& title,
+                                    const QString& filter) override;
+    std::optional<QString> saveFile(QWidget* parent, const QString& title,
+                                    const QString& filter) override;
+};
+
+// The filter of both save actions, the log's and the console's.
+inline const QString kTextFileFilter = QStringLiteral("文本文件(.txt) (*.txt)");
+inline const QString kSaveTitle = QStringLiteral("保存接收数据！");

@@ -1,0 +1,333 @@
+#include "app/main_window.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include "app/communication_group.h"
+#include "app/error_reporter.h"
+#include "app/event_pump.h"
+#include "app/file_dialogs.h"
+#include "app/help_box.h"
+#include "app/log_view/log_view.h"
+#include "app/raw_console.h"
+#include "app/reading_state_group.h"
+#include "app/styles.h"
+#include "link/time_stamp.h"
+#include "settings/output_format_page.h"
+#include "settings/system_commands_page.h"
+
+namespace {
+
+struct PageEntry {
+    const char* name;
+    const char* caption;
+};
+
+constexpr std::array<PageEntry, 6> kPages = {{
+    {"TabSheet1", "USB 读卡器智能设置"},
+    {"TabSheet4", "系统命令"},
+    {"TabSheet2", "S50/S70"},
+    {"TabSheet3", "Ultralight"},
+    {"TabSheet5", "ISO14443B"},
+    {"TabSheet6", "ISO15693"},
+}};
+
+// The loop boxes that a page change by the operator clears, wherever their pages put them.
+// The identity-card boxes and the combined write-and-read box are left alone on purpose; a box
+// whose page is not built yet is skipped.
+constexpr std::array<const char*, 11> kBoxesClearedOnPageChange = {
+    "CheckBox3",                              // raw frame console: 自动发送
+    "CheckBox2",  "CheckBox1", "CheckBox4",   // S50/S70
+    "CheckBox8",  "CheckBox9", "CheckBox10",  // Ultralight
+    "CheckBox11",                             // ISO14443B: 卡请求
+    "CheckBox5",  "CheckBox6", "CheckBox7",   // ISO15693
+};
+
+constexpr int kStatusPanelWidths[] = {150, 30, 400, 200};
+
+}  // namespace
+
+TForm1::TForm1(const WindowContext& context, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                              Qt::WindowCloseButtonHint),
+      errors_(context.errors),
+      dialogs_(context.dialogs),
+      clock_(context.clock),
+      session_(context.library, context.clock, pumpEvents, [this](std::string line) {
+          if (RichEdit1 != nullptr) {
+              RichEdit1->appendLine(line);
+          }
+      }) {
+    setObjectName("Form1");
+    setWindowTitle(QStringLiteral("RFID"));
+
+    auto* central = new QWidget(this);
+    PageControl1 = new QTabWidget(central);
+    PageControl1->setObjectName("PageControl1");
+    PageControl1->setUsesScrollButtons(true);
+    PageControl1->setMinimumWidth(640);
+
+    // Page 0: the three hidden groups above the output format settings.
+    auto* first = new QWidget;
+    first->setObjectName(kPages[0].name);
+    GroupBox1 = new CommunicationGroup(session_, first);
+    GroupBox5 = new RawConsole(session_, dialogs_, errors_, first);
+    GroupBox4 = new ReadingStateGroup(session_, first);
+    outputFormat_ = new OutputFormatPage(session_, first);
+    auto* firstLayout = new QVBoxLayout(first);
+    firstLayout->addWidget(GroupBox1);
+    firstLayout->addWidget(GroupBox5);
+    firstLayout->addWidget(GroupBox4);
+    firstLayout->addWidget(outputFormat_);
+    firstLayout->addStretch();
+    PageControl1->addTab(first, QString::fromUtf8(kPages[0].caption));
+
+    systemCommands_ = new SystemCommandsPage(session_);
+    PageControl1->addTab(systemCommands_, QString::fromUtf8(kPages[1].caption));
+    for (std::size_t index = 2; index < kPages.size(); ++index) {
+        auto* placeholder = new QWidget;
+        placeholder->setObjectName(kPages[index].name);
+        PageControl1->addTab(placeholder, QString::fromUtf8(kPages[index].caption));
+    }
+    for (int index = 1; index < PageControl1->count(); ++index) {
+        PageControl1->setTabVisible(index, context.expert);
+    }
+    for (QGroupBox* hidden :
+         {static_cast<QGroupBox*>(GroupBox1), static_cast<QGroupBox*>(GroupBox5),
+          static_cast<QGroupBox*>(GroupBox4)}) {
+        hidden->setVisible(context.expert);
+    }
+
+    auto* logGroup = new QGroupBox(central);
+    RichEdit1 = new LogView(logGroup);
+    auto* logLayout = new QVBoxLayout(logGroup);
+    logLayout->addWidget(RichEdit1);
+
+    auto* layout = new QHBoxLayout(central);
+    layout->addWidget(PageControl1, 3);
+    layout->addWidget(logGroup, 2);
+    setCentralWidget(central);
+
+    buildMenus();
+    buildShortcuts();
+    buildStatusBar();
+
+    connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::PageControl1Change);
+    connect(RichEdit1, &LogView::saveRequested, this, &TForm1::MenuItem2Click);
+    Timer1.setObjectName("Timer1");
+    Timer1.setInterval(1000);
+    connect(&Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+
+    resize(1180, 720);
+    FormCreate();
+    Timer1Timer();
+    Timer1.start();
+}
+
+TForm1::~TForm1() {
+    Timer1.stop();
+    RichEdit1 = nullptr;
+}
+
+void TForm1::buildMenus() {
+    struct Entry {
+        const char* name;
+        const char* caption;
+        void (TForm1::*handler)();
+    };
+    const auto add = [this](QMenu* menu, const Entry& entry) {
+        QAction* action = menu->addAction(QString::fromUtf8(entry.caption));
+        action->setObjectName(entry.name);
+        connect(action, &QAction::triggered, this, entry.handler);
+    };
+    QMenu* system = menuBar()->addMenu(QStringLiteral("系统"));
+    add(system, {"N4", "退出", &TForm1::N4Click});
+    QMenu* styles = menuBar()->addMenu(QStringLiteral("风格选择"));
+    for (const Entry& entry :
+         {Entry{"N11", "风格1", &TForm1::N11Click}, Entry{"N12", "风格2", &TForm1::N12Click},
+          Entry{"N13", "风格3", &TForm1::N13Click}, Entry{"N14", "风格4", &TForm1::N14Click},
+          Entry{"N51", "风格5", &TForm1::N51Click}, Entry{"N61", "风格6", &TForm1::N61Click}}) {
+        add(styles, entry);
+    }
+    QMenu* about = menuBar()->addMenu(QStringLiteral("关于"));
+    add(about, {"N5", "帮助", &TForm1::N5Click});
+}
+
+// The page selections and reading states have no menu entries; these window-wide keys reach
+// them.
+void TForm1::buildShortcuts() {
+    struct Key {
+        QKeySequence keys;
+        void (TForm1::*handler)();
+    };
+    const Key keys[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_1), &TForm1::COM1Click},
+        {QKeySequence(Qt::CTRL | Qt::Key_2), &TForm1::N10Click},
+        {QKeySequence(Qt::CTRL | Qt::Key_3), &TForm1::S50S701Click},
+        {QKeySequence(Qt::CTRL | Qt::Key_4), &TForm1::Ultralight1Click},
+        {QKeySequence(Qt::CTRL | Qt::Key_5), &TForm1::ISO14443B1Click},
+        {QKeySequence(Qt::CTRL | Qt::Key_6), &TForm1::ISO156931Click},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_1), &TForm1::N6Click},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_2), &TForm1::N7Click},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_3), &TForm1::N8Click},
+    };
+    for (const Key& key : keys) {
+        auto* action = new QAction(this);
+        action->setShortcut(key.keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, key.handler);
+        addAction(action);
+    }
+}
+
+void TForm1::buildStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName("StatusBar1");
+    bar->setSizeGripEnabled(false);
+    const QString texts[] = {QStringLiteral("  RFID"), QString(),
+                             QStringLiteral("  演示系统  V 6.0"), QString()};
+    for (std::size_t index = 0; index < statusPanels_.size(); ++index) {
+        auto* panel = new QLabel(texts[index], bar);
+        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(index));
+        panel->setFixedWidth(kStatusPanelWidths[index]);
+        panel->setFrameShape(QFrame::StyledPanel);
+        bar->addWidget(panel);
+        statusPanels_[index] = panel;
+    }
+}
+
+void TForm1::installPage(int index, QWidget* page) {
+    if (index < 2 || index >= PageControl1->count()) {
+        return;
+    }
+    const QString caption = PageControl1->tabText(index);
+    const bool shown = PageControl1->isTabVisible(index);
+    const bool current = PageControl1->currentIndex() == index;
+    QWidget* placeholder = PageControl1->widget(index);
+    selectingPage_ = true;
+    PageControl1->removeTab(index);
+    PageControl1->insertTab(index, page, caption);
+    PageControl1->setTabVisible(index, shown);
+    if (current) {
+        PageControl1->setCurrentIndex(index);
+    }
+    selectingPage_ = false;
+    delete placeholder;
+}
+
+void TForm1::FormCreate() {
+    PageControl1->tabBar()->setStyleSheet(
+        QStringLiteral("QTabBar::tab { width: %1px; }").arg(PageControl1->width() / 3 - 1));
+    GroupBox1->selectDefaults();
+    selectPage(0);
+    applyStyle(kStartStyle);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    FormClose();
+    event->accept();
+}
+
+void TForm1::FormClose() {
+    // Every wait and loop sees the flag at its next pass and returns, so the event loop regains
+    // control and the program ends even when the window closes inside a running loop.
+    session_.requestStop();
+}
+
+void TForm1::PageControl1Change() {
+    if (selectingPage_) {
+        return;
+    }
+    for (const char* name : kBoxesClearedOnPageChange) {
+        if (auto* box = findChild<QCheckBox*>(QLatin1String(name))) {
+            box->setChecked(false);
+        }
+    }
+}
+
+void TForm1::Timer1Timer() {
+    statusPanels_[3]->setText(QString::fromStdString(rfid::clockPanelText(clock_.localTime())));
+}
+
+void TForm1::MenuItem2Click() {
+    const std::optional<QString> path = dialogs_.saveFile(this, kSaveTitle, kTextFileFilter);
+    if (!path) {
+        return;
+    }
+    QString error;
+    if (!RichEdit1->saveRtf(*path, &error)) {
+        errors_.report(error);
+    }
+}
+
+void TForm1::N4Click() {
+    close();
+}
+
+void TForm1::N5Click() {
+    TForm2 box(this);
+    box.exec();
+}
+
+void TForm1::N11Click() {
+    applyStyle(0);
+}
+void TForm1::N12Click() {
+    applyStyle(1);
+}
+void TForm1::N13Click() {
+    applyStyle(2);
+}
+void TForm1::N14Click() {
+    applyStyle(3);
+}
+void TForm1::N51Click() {
+    applyStyle(4);
+}
+void TForm1::N61Click() {
+    applyStyle(5);
+}
+
+void TForm1::selectPage(int index) {
+    selectingPage_ = true;
+    PageControl1->setCurrentIndex(index);
+    selectingPage_ = false;
+}
+
+void TForm1::COM1Click() {
+    selectPage(0);
+}
+void TForm1::N10Click() {
+    selectPage(1);
+}
+void TForm1::S50S701Click() {
+    selectPage(2);
+}
+void TForm1::Ultralight1Click() {
+    selectPage(3);
+}
+void TForm1::ISO14443B1Click() {
+    selectPage(4);
+}
+void TForm1::ISO156931Click() {
+    selectPage(5);
+}
+
+void TForm1::N6Click() {
+    GroupBox4->select(rfid::ReadingState::ReadWrite);
+}
+void TForm1::N7Click() {
+    GroupBox4->select(rfid::ReadingState::UsbDebug);
+}
+void TForm1::N8Click() {
+    GroupBox4->select(rfid::ReadingState::CardDetect);
+}

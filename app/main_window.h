@@ -1,0 +1,98 @@
+#pragma once
+// The main window TForm1: the page control with its six pages, the log view, the status bar
+// with the clock, the menus, and the page-selection and reading-state operations. It composes
+// the pages and holds no protocol: every command goes through the session.
+
+#include <QMainWindow>
+#include <QTimer>
+#include <array>
+
+#include "link/session.h"
+
+class CommunicationGroup;
+class ErrorReporter;
+class FileDialogs;
+class LogView;
+class OutputFormatPage;
+class QLabel;
+class QTabWidget;
+class RawConsole;
+class ReadingStateGroup;
+class SystemCommandsPage;
+
+struct WindowContext {
+    rfid::ReaderLibrary& library;
+    const rfid::Clock& clock;
+    FileDialogs& dialogs;
+    ErrorReporter& errors;
+    // Shows every tab and the hidden groups of the first page.
+    bool expert = false;
+};
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TForm1(const WindowContext& context, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    rfid::Session& session() { return session_; }
+    LogView* logView() const { return RichEdit1; }
+    QLabel* statusPanel(int index) const { return statusPanels_.at(index); }
+
+    // Puts a page's widget in place of the placeholder at `index` (2 to 5), keeping the tab's
+    // caption and visibility.
+    void installPage(int index, QWidget* page);
+
+public slots:
+    void FormCreate();
+    void FormClose();
+    void PageControl1Change();
+    void Timer1Timer();
+    void MenuItem2Click();  // save the log
+
+    void N4Click();  // 退出
+    void N5Click();  // 帮助
+    void N11Click();
+    void N12Click();
+    void N13Click();
+    void N14Click();
+    void N51Click();
+    void N61Click();
+
+    void COM1Click();
+    void N10Click();
+    void S50S701Click();
+    void Ultralight1Click();
+    void ISO14443B1Click();
+    void ISO156931Click();
+
+    void N6Click();
+    void N7Click();
+    void N8Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildShortcuts();
+    void buildStatusBar();
+    void selectPage(int index);
+
+    ErrorReporter& errors_;
+    FileDialogs& dialogs_;
+    const rfid::Clock& clock_;
+    LogView* RichEdit1 = nullptr;
+    rfid::Session session_;
+    QTabWidget* PageControl1 = nullptr;
+    CommunicationGroup* GroupBox1 = nullptr;
+    RawConsole* GroupBox5 = nullptr;
+    ReadingStateGroup* GroupBox4 = nullptr;
+    OutputFormatPage* outputFormat_ = nullptr;
+    SystemCommandsPage* systemCommands_ = nullptr;
+    std::array<QLabel*, 4> statusPanels_{};
+    QTimer Timer1;
+    // Set while a page-selection operation switches pages: that is no page change by the
+    // operator, so the loop boxes stay ticked.
+    bool selectingPage_ = false;
+};

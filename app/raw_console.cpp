@@ -1,0 +1,151 @@
+#include "app/raw_console.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QTextBlock>
+#include <optional>
+
+#include "app/error_reporter.h"
+#include "app/file_dialogs.h"
+#include "settings/wait_time.h"
+
+namespace {
+
+QPushButton* button(const char* name, const QString& caption, QWidget* parent) {
+    auto* result = new QPushButton(caption, parent);
+    result->setObjectName(name);
+    return result;
+}
+
+}  // namespace
+
+RawConsole::RawConsole(rfid::Session& session, FileDialogs& dialogs, ErrorReporter& errors,
+                       QWidget* parent)
+    : QGroupBox(QStringLiteral("发送信息"), parent),
+      session_(session),
+      dialogs_(dialogs),
+      errors_(errors),
+      Memo1(new QPlainTextEdit(QStringLiteral("AA 00 03 85 01 78 ff BB"), this)),
+      Edit6(new QLineEdit(QStringLiteral("1000"), this)),
+      CheckBox3(new QCheckBox(QStringLiteral("自动发送"), this)),
+      Button3(button("Button3", QStringLiteral("发送数据"), this)),
+      Button6(button("Button6", QStringLiteral("载入数据"), this)),
+      Button5(button("Button5", QStringLiteral("另存为"), this)),
+      Button7(button("Button7", QStringLiteral("清空发送框"), this)),
+      autoSend_(session, errors, {CheckBox3, Edit6, {{Button3, LoopWait::Delay, 0}}}) {
+    setObjectName("GroupBox5");
+    Memo1->setObjectName("Memo1");
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setMinimumHeight(60);
+    Edit6->setObjectName("Edit6");
+    Edit6->setMaximumWidth(70);
+    CheckBox3->setObjectName("CheckBox3");
+
+    auto* period = new QHBoxLayout;
+    period->addWidget(new QLabel(QStringLiteral("周期："), this));
+    period->addWidget(Edit6);
+    period->addWidget(new QLabel(QStringLiteral("毫秒      "), this));
+    period->addWidget(CheckBox3);
+    period->addStretch();
+
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* each : {Button3, Button6, Button5, Button7}) {
+        buttons->addWidget(each);
+    }
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Memo1);
+    layout->addLayout(period);
+    layout->addLayout(buttons);
+
+    connect(Button3, &QPushButton::clicked, this, &RawConsole::Button3Click);
+    connect(Button6, &QPushButton::clicked, this, &RawConsole::Button6Click);
+    connect(Button5, &QPushButton::clicked, this, &RawConsole::Button5Click);
+    connect(Button7, &QPushButton::clicked, this, &RawConsole::Button7Click);
+    connect(CheckBox3, &QCheckBox::clicked, this, &RawConsole::CheckBox3Click);
+}
+
+QStringList RawConsole::consoleLines() const {
+    QStringList lines;
+    if (Memo1->document()->isEmpty()) {
+        return lines;
+    }
+    for (QTextBlock block = Memo1->document()->begin(); block.isValid(); block = block.next()) {
+        lines.append(block.text());
+    }
+    return lines;
+}
+
+void RawConsole::Button3Click() {
+    QString frame;
+    for (const QString& line : consoleLines()) {
+        frame += line + QStringLiteral("\r\n");
+    }
+    session_.SendHex(frame.toStdString());
+    const QString periodText = Edit6->text();
+    const std::optional<int> period = rfid::readWholeNumber(periodText.toStdString());
+    if (!period) {
+        errors_.report(notWholeNumberMessage(periodText));
+        return;
+    }
+    session_.Delayy(*period);
+}
+
+void RawConsole::Button6Click() {
+    const std::optional<QString> path = dialogs_.openFile(this, QStringLiteral("载入数据！"), {});
+    if (!path) {
+        return;
+    }
+    QFile file(*path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        errors_.report(QStringLiteral("无法读取文件 %1：%2").arg(*path, file.errorString()));
+        return;
+    }
+    const QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        errors_.report(QStringLiteral("无法读取文件 %1：%2").arg(*path, file.errorString()));
+        return;
+    }
+    QStringList lines = QString::fromUtf8(content).split(QLatin1Char('\n'));
+    // A final line break ends the last line; it does not start another one.
+    if (!lines.isEmpty() && lines.last().isEmpty()) {
+        lines.removeLast();
+    }
+    for (QString& line : lines) {
+        if (line.endsWith(QLatin1Char('\r'))) {
+            line.chop(1);
+        }
+    }
+    Memo1->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+void RawConsole::Button5Click() {
+    const std::optional<QString> path = dialogs_.saveFile(this, kSaveTitle, kTextFileFilter);
+    if (!path) {
+        return;
+    }
+    QByteArray content;
+    for (const QString& line : consoleLines()) {
+        content += line.toUtf8() + "\r\n";
+    }
+    // Written beside the target and renamed over it, so a failed save leaves the old file whole.
+    QSaveFile file(*path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() ||
+        !file.commit()) {
+        errors_.report(QStringLiteral("无法保存文件 %1：%2").arg(*path, file.errorString()));
+    }
+}
+
+void RawConsole::Button7Click() {
+    Memo1->clear();
+}
+
+void RawConsole::CheckBox3Click() {
+    autoSend_.run();
+}

@@ -1,0 +1,111 @@
+#include "settings/output_format_page.h"
+
+#include <QBoxLayout>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "settings/output_format.h"
+
+namespace {
+
+QString text(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+// A flat line three pixels high across the group.
+QFrame* separator(const char* name, QWidget* parent) {
+    auto* line = new QFrame(parent);
+    line->setObjectName(name);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    line->setFixedHeight(3);
+    return line;
+}
+
+}  // namespace
+
+OutputFormatPage::OutputFormatPage(rfid::Session& session, QWidget* parent)
+    : QWidget(parent),
+      session_(session),
+      GroupBox27(new QGroupBox(QStringLiteral(" 输出格式设置 "), this)),
+      Button25(new QPushButton(QStringLiteral("读取"), this)),
+      Button24(new QPushButton(QStringLiteral("设置"), this)) {
+    GroupBox27->setObjectName("GroupBox27");
+    Button25->setObjectName("Button25");
+    Button24->setObjectName("Button24");
+
+    auto* group = new QButtonGroup(this);
+    for (const rfid::FormatCode& code : rfid::formatCodes()) {
+        auto* radio = new QRadioButton(text(code.caption), GroupBox27);
+        radio->setObjectName(text(code.radioButton));
+        group->addButton(radio);
+        formatButtons_.push_back(radio);
+    }
+    formatButtons_.front()->setChecked(true);
+    for (const rfid::FormatAddition& addition : rfid::formatAdditions()) {
+        auto* box = new QCheckBox(text(addition.caption), GroupBox27);
+        box->setObjectName(text(addition.checkBox));
+        additionBoxes_.push_back(box);
+    }
+
+    // The first ten formats in two columns, row by row, then the eleventh alone; the last two
+    // share a band between two lines with the comma box; the other additions follow in a row.
+    auto* formats = new QGridLayout;
+    for (int index = 0; index < 11; ++index) {
+        formats->addWidget(formatButtons_[index], index / 2, index % 2);
+    }
+    auto* band = new QHBoxLayout;
+    band->addWidget(formatButtons_[11]);
+    band->addWidget(formatButtons_[12]);
+    band->addWidget(additionBoxes_[2]);
+    band->addStretch();
+    auto* additions = new QHBoxLayout;
+    for (int index : {0, 1, 3}) {
+        additions->addWidget(additionBoxes_[index]);
+    }
+    additions->addStretch();
+
+    auto* groupLayout = new QVBoxLayout(GroupBox27);
+    groupLayout->addLayout(formats);
+    groupLayout->addWidget(separator("Panel22", GroupBox27));
+    groupLayout->addLayout(band);
+    groupLayout->addWidget(separator("Panel23", GroupBox27));
+    groupLayout->addLayout(additions);
+
+    auto* buttons = new QVBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Button25);
+    buttons->addWidget(Button24);
+    buttons->addStretch();
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(GroupBox27, 1);
+    layout->addLayout(buttons);
+
+    connect(Button24, &QPushButton::clicked, this, &OutputFormatPage::Button24Click);
+    connect(Button25, &QPushButton::clicked, this, &OutputFormatPage::Button25Click);
+}
+
+void OutputFormatPage::Button24Click() {
+    rfid::OutputFormat format;
+    for (std::size_t index = 0; index < formatButtons_.size(); ++index) {
+        if (formatButtons_[index]->isChecked()) {
+            format.code = std::string(rfid::formatCodes()[index].code);
+        }
+    }
+    format.semicolon = additionBoxes_[0]->isChecked();
+    format.question = additionBoxes_[1]->isChecked();
+    format.comma = additionBoxes_[2]->isChecked();
+    format.carriageReturn = additionBoxes_[3]->isChecked();
+    session_.run(rfid::writeOutputFormat(format));
+}
+
+void OutputFormatPage::Button25Click() {
+    session_.run(rfid::readOutputFormat());
+}

@@ -1,0 +1,191 @@
+#include "settings/system_commands_page.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "settings/system_commands.h"
+#include "settings/wait_time.h"
+
+namespace {
+
+QString text(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+std::string field(const QLineEdit* edit) {
+    return edit->text().toStdString();
+}
+
+QLineEdit* edit(const char* name, std::string_view start, QWidget* parent) {
+    auto* result = new QLineEdit(text(start), parent);
+    result->setObjectName(name);
+    return result;
+}
+
+QPushButton* button(const char* name, const QString& caption, QWidget* parent) {
+    auto* result = new QPushButton(caption, parent);
+    result->setObjectName(name);
+    return result;
+}
+
+// A button caption in one of the palette's highlight colours.
+void colourCaption(QPushButton* target, const QColor& colour) {
+    QPalette palette = target->palette();
+    palette.setColor(QPalette::ButtonText, colour);
+    target->setPalette(palette);
+}
+
+}  // namespace
+
+SystemCommandsPage::SystemCommandsPage(rfid::Session& session, QWidget* parent)
+    : QWidget(parent),
+      session_(session),
+      GroupBox3(new QGroupBox(QStringLiteral("系统命令"), this)),
+      GroupBox11(new QGroupBox(QStringLiteral("读卡器硬件状态切换"), this)),
+      ComboBox5(new QComboBox(GroupBox3)),
+      Edit4(edit("Edit4", rfid::kDefaultAddressText, GroupBox3)),
+      Edit9(edit("Edit9", rfid::kDefaultSerialText, GroupBox3)),
+      Edit30(edit("Edit30", rfid::kDefaultPeriodText, GroupBox3)),
+      Edit31(edit("Edit31", rfid::kDefaultCountText, GroupBox3)),
+      Edit11(edit("Edit11", rfid::kDefaultPeriodText, GroupBox3)),
+      Edit12(edit("Edit12", rfid::kDefaultCountText, GroupBox3)),
+      Edit33(edit("Edit33", rfid::kDefaultPeriodText, GroupBox3)),
+      Edit34(edit("Edit34", rfid::kDefaultCountText, GroupBox3)),
+      Edit22(edit("Edit22", rfid::kDefaultWaitTime, GroupBox11)),
+      Button12(button("Button12", QStringLiteral("设置"), GroupBox3)),
+      Button4(button("Button4", QStringLiteral("读取"), GroupBox3)),
+      Button11(button("Button11", QStringLiteral("设置"), GroupBox3)),
+      Button14(button("Button14", QStringLiteral("读取"), GroupBox3)),
+      Button13(button("Button13", QStringLiteral("设置"), GroupBox3)),
+      Button20(button("Button20", QStringLiteral("设置"), GroupBox3)),
+      Button23(button("Button23", QStringLiteral("设置"), GroupBox3)),
+      Button21(button("Button21", QStringLiteral("设置"), GroupBox3)),
+      Button52(button("Button52", QStringLiteral("主动读卡"), GroupBox11)),
+      Button53(button("Button53", QStringLiteral("被动读卡"), GroupBox11)) {
+    setObjectName("TabSheet4");
+    GroupBox3->setObjectName("GroupBox3");
+    GroupBox11->setObjectName("GroupBox11");
+
+    ComboBox5->setObjectName("ComboBox5");
+    ComboBox5->setEditable(true);
+    for (std::string_view rate : rfid::kBaudRateTexts) {
+        ComboBox5->addItem(text(rate));
+    }
+    ComboBox5->setEditText(text(rfid::kDefaultBaudRateText));
+    ComboBox5->setToolTip(QStringLiteral("待设置的波特率"));
+    Edit4->setToolTip(QStringLiteral("要设置的新地址 ,十六进制表示。"));
+    Edit9->setMinimumWidth(200);
+    colourCaption(Button52, palette().color(QPalette::Link));
+    colourCaption(Button53, palette().color(QPalette::Highlight));
+
+    auto* grid = new QGridLayout(GroupBox3);
+    addRow(grid, QStringLiteral("设置波特率:      "), ComboBox5,
+           QStringLiteral("（要设置的波特率）              "), nullptr, {}, Button12);
+    addRow(grid, QStringLiteral("读取机器ID号:         "), nullptr, {}, nullptr, {}, Button4);
+    addRow(grid, QStringLiteral("重设置机器ID号：    "), Edit4, QStringLiteral("（范围0~FF）  "),
+           nullptr, {}, Button11);
+    addRow(grid, QStringLiteral("读取机器的序列号：    "), nullptr, {}, nullptr, {}, Button14);
+    addRow(grid, QStringLiteral("重设置机器序列号：     "), Edit9, QStringLiteral("8个字节     "),
+           nullptr, {}, Button13);
+    addRow(grid, QStringLiteral("led的控制："), Edit30, QStringLiteral("  周期      "), Edit31,
+           QStringLiteral("次数     "), Button20);
+    addRow(grid, QStringLiteral("led-R 的控制："), Edit11, QStringLiteral("  周期      "), Edit12,
+           QStringLiteral("次数     "), Button23);
+    addRow(grid, QStringLiteral("buzzer的控制："), Edit33, QStringLiteral("  周期        "), Edit34,
+           QStringLiteral("次数     "), Button21);
+    grid->setColumnStretch(1, 1);
+
+    auto* hardware = new QGridLayout(GroupBox11);
+    hardware->addWidget(new QLabel(QStringLiteral("读卡器硬件状态切换：      "), GroupBox11), 0, 0);
+    hardware->addWidget(Button52, 0, 1);
+    hardware->addWidget(Button53, 0, 2);
+    hardware->addWidget(new QLabel(QStringLiteral("程序等待时间：   "), GroupBox11), 1, 0);
+    hardware->addWidget(Edit22, 1, 1);
+    hardware->addWidget(new QLabel(QStringLiteral("毫秒（ms）"), GroupBox11), 1, 2);
+    hardware->setColumnStretch(3, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(GroupBox3);
+    layout->addWidget(GroupBox11);
+    layout->addStretch();
+
+    connect(Button12, &QPushButton::clicked, this, &SystemCommandsPage::Button12Click);
+    connect(Button4, &QPushButton::clicked, this, &SystemCommandsPage::Button4Click);
+    connect(Button11, &QPushButton::clicked, this, &SystemCommandsPage::Button11Click);
+    connect(Button14, &QPushButton::clicked, this, &SystemCommandsPage::Button14Click);
+    connect(Button13, &QPushButton::clicked, this, &SystemCommandsPage::Button13Click);
+    connect(Button20, &QPushButton::clicked, this, &SystemCommandsPage::Button20Click);
+    connect(Button23, &QPushButton::clicked, this, &SystemCommandsPage::Button23Click);
+    connect(Button21, &QPushButton::clicked, this, &SystemCommandsPage::Button21Click);
+    connect(Button52, &QPushButton::clicked, this, &SystemCommandsPage::Button52Click);
+    connect(Button53, &QPushButton::clicked, this, &SystemCommandsPage::Button53Click);
+    connect(Edit22, &QLineEdit::textChanged, this, &SystemCommandsPage::Edit22Change);
+}
+
+void SystemCommandsPage::addRow(QGridLayout* grid, const QString& label, QWidget* input,
+                                const QString& after, QWidget* second, const QString& secondAfter,
+                                QPushButton* button) {
+    const int row = grid->rowCount();
+    grid->addWidget(new QLabel(label, GroupBox3), row, 0);
+    if (input != nullptr) {
+        grid->addWidget(input, row, 1);
+        grid->addWidget(new QLabel(after, GroupBox3), row, 2);
+    }
+    if (second != nullptr) {
+        grid->addWidget(second, row, 3);
+        grid->addWidget(new QLabel(secondAfter, GroupBox3), row, 4);
+    }
+    grid->addWidget(button, row, 5);
+}
+
+void SystemCommandsPage::Button12Click() {
+    session_.run(rfid::setBaudRate(ComboBox5->currentText().toStdString()));
+}
+
+void SystemCommandsPage::Button4Click() {
+    session_.run(rfid::readAddress());
+}
+
+void SystemCommandsPage::Button11Click() {
+    session_.run(rfid::setAddress(field(Edit4)));
+}
+
+void SystemCommandsPage::Button14Click() {
+    session_.run(rfid::readSerialNumber());
+}
+
+void SystemCommandsPage::Button13Click() {
+    session_.run(rfid::setSerialNumber(field(Edit9)));
+}
+
+void SystemCommandsPage::Button20Click() {
+    session_.run(rfid::setLed(field(Edit30), field(Edit31)));
+}
+
+void SystemCommandsPage::Button23Click() {
+    session_.run(rfid::setLedR(field(Edit11), field(Edit12)));
+}
+
+void SystemCommandsPage::Button21Click() {
+    session_.run(rfid::setBuzzer(field(Edit33), field(Edit34)));
+}
+
+void SystemCommandsPage::Button52Click() {
+    session_.run(rfid::activeReading());
+}
+
+void SystemCommandsPage::Button53Click() {
+    session_.run(rfid::passiveReading());
+}
+
+void SystemCommandsPage::Edit22Change() {
+    const QString kept = text(rfid::waitTimeText(Edit22->text().toStdString()));
+    if (kept != Edit22->text()) {
+        Edit22->setText(kept);
+    }
+}
