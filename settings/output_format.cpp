@@ -91,6 +91,7 @@ std::vector<std::string> outputFormatReport(std::string_view reply, std::string_
     const std::string comma = chars(reply, 17, 18);
     const std::string carriageReturn = chars(reply, 19, 20);
     const std::string prefix = "输出格式：  ";
+    // The report names the comma before the question mark, unlike the block.
     return {
         "读取输出格式成功   " + std::string(stamp),
         "输出格式为：  " + std::string(formatName(chars(reply, 11, 12))),
