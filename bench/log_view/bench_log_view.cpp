@@ -1,0 +1,239 @@
+// Timing program for the log view: appends report lines the way a continuous loop does, with
+// event processing after every report, and prints total time, how the cost of a line grows with
+// the log, and memory. Beside it, the same work with one QTextEdit::append per line shows what
+// batching saves. Each part runs in a process of its own so that its memory figures are its own.
+//
+// Run: QT_QPA_PLATFORM=offscreen bench_log_view [--lines N] [--naive-lines N]
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/log_view/log_view.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kLinesPerReport = 3;
+// A loop of the naive view longer than this is not worth waiting for.
+constexpr double kNaiveBudgetSeconds = 60.0;
+constexpr long kNaivePilotLines = 10000;
+
+struct Memory {
+    long rssKb = 0;
+    long hwmKb = 0;
+};
+
+Memory memoryNow() {
+    Memory memory;
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            status >> memory.rssKb;
+        } else if (key == "VmHWM:") {
+            status >> memory.hwmKb;
+        }
+    }
+    return memory;
+}
+
+void printMemory(const char* when, const Memory& memory) {
+    std::printf("  memory %-8s VmRSS %7.1f MB   VmHWM %7.1f MB\n", when, memory.rssKb / 1024.0,
+                memory.hwmKb / 1024.0);
+}
+
+double seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+// Line i of the stream: a report is a result line, a data line, and a last line ending in CR LF.
+std::string reportLine(long i) {
+    switch (i % kLinesPerReport) {
+        case 0:
+            return "03:04:05 PM  读取输出格式成功   ";
+        case 1:
+            return "03:04:05 PM  卡号: " + std::to_string(1000000000L + i) + "  AA 00 06 00 81";
+        default:
+            return "03:04:05 PM  格式: 0F  分号: 无  问号: 无\r\n";
+    }
+}
+
+struct Growth {
+    double totalSeconds = 0;
+    double firstMicros = 0;  // per line over the first 10%
+    double lastMicros = 0;   // per line over the last 10%
+};
+
+// Feeds `lines` lines to `append`, processing events after every report, then `finish`.
+Growth feed(long lines, const std::function<void(const std::string&)>& append,
+            const std::function<void()>& finish) {
+    const long tenth = std::max(1L, lines / 10);
+    const Clock::time_point start = Clock::now();
+    Clock::time_point firstTenthEnd = start;
+    Clock::time_point lastTenthStart = start;
+    for (long i = 0; i < lines; ++i) {
+        if (i == lines - tenth) {
+            lastTenthStart = Clock::now();
+        }
+        append(reportLine(i));
+        if (i % kLinesPerReport == kLinesPerReport - 1) {
+            QCoreApplication::processEvents();
+        }
+        if (i == tenth - 1) {
+            firstTenthEnd = Clock::now();
+        }
+        if ((i + 1) % tenth == 0) {
+            std::printf("  ... %ld lines, %.1f s\n", i + 1, seconds(Clock::now() - start));
+            std::fflush(stdout);
+        }
+    }
+    finish();
+    QCoreApplication::processEvents();
+    const Clock::time_point end = Clock::now();
+    return {seconds(end - start), seconds(firstTenthEnd - start) * 1e6 / tenth,
+            seconds(end - lastTenthStart) * 1e6 / tenth};
+}
+
+void printGrowth(long lines, const Growth& growth) {
+    std::printf("  total            %8.2f s   (%.0f lines/s)\n", growth.totalSeconds,
+                lines / growth.totalSeconds);
+    std::printf("  per line, first 10%%  %7.2f us\n", growth.firstMicros);
+    std::printf("  per line, last 10%%   %7.2f us   (x%.2f of the first 10%%)\n", growth.lastMicros,
+                growth.lastMicros / growth.firstMicros);
+}
+
+int runLogView(long lines) {
+    const Memory before = memoryNow();
+    LogView view;
+    view.resize(800, 600);
+    view.show();
+    QCoreApplication::processEvents();
+    std::printf("LogView, batched: %ld report lines, events processed after every report\n", lines);
+    const Growth growth = feed(
+        lines, [&](const std::string& line) { view.appendLine(line); }, [&] { view.flush(); });
+    printGrowth(lines, growth);
+    std::printf("  lines shown      %d\n", view.document()->blockCount());
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("log.txt");
+    QString error;
+    Clock::time_point start = Clock::now();
+    const bool saved = view.saveRtf(path, &error);
+    std::printf("  save as RTF      %8.2f s   (%s, %.1f MB)\n", seconds(Clock::now() - start),
+                saved ? "ok" : qPrintable(error), QFileInfo(path).size() / 1048576.0);
+    start = Clock::now();
+    view.MenuItem1Click();
+    QCoreApplication::processEvents();
+    std::printf("  clear            %8.2f s\n", seconds(Clock::now() - start));
+    start = Clock::now();
+    view.N15Click();
+    QCoreApplication::processEvents();
+    std::printf("  undo the clear   %8.2f s   (%d lines back)\n", seconds(Clock::now() - start),
+                view.document()->blockCount());
+    printMemory("before", before);
+    printMemory("after", memoryNow());
+    return saved ? 0 : 1;
+}
+
+Growth naiveRun(long lines) {
+    QTextEdit view;
+    view.resize(800, 600);
+    view.show();
+    QCoreApplication::processEvents();
+    return feed(
+        lines, [&](const std::string& line) { view.append(QString::fromStdString(line)); }, [] {});
+}
+
+int runNaive(long lines, long forcedLines) {
+    long used = lines;
+    if (forcedLines > 0) {
+        used = forcedLines;
+    } else {
+        std::printf("naive QTextEdit, pilot of %ld lines to size the run:\n", kNaivePilotLines);
+        const Growth pilot = naiveRun(kNaivePilotLines);
+        // The cost of a line grows with the log, so this estimate is a lower bound.
+        const auto estimate = [&](long n) { return pilot.lastMicros * 1e-6 * n; };
+        while (used > kNaivePilotLines && estimate(used) > kNaiveBudgetSeconds) {
+            used /= 10;
+        }
+        std::printf("  pilot: %.2f us per line at its end; %ld lines would take at least %.0f s\n",
+                    pilot.lastMicros, lines, estimate(lines));
+    }
+    const Memory before = memoryNow();
+    std::printf("naive QTextEdit, one append per line: %ld report lines", used);
+    if (used != lines) {
+        std::printf("  (NOT %ld: that would take more than %.0f s)", lines, kNaiveBudgetSeconds);
+    }
+    std::printf(", events processed after every report\n");
+    const Growth growth = naiveRun(used);
+    printGrowth(used, growth);
+    printMemory("before", before);
+    printMemory("after", memoryNow());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Times the log view against a naive QTextEdit.");
+    parser.addHelpOption();
+    const QCommandLineOption linesOption("lines", "Report lines to append.", "N", "1000000");
+    const QCommandLineOption naiveOption(
+        "naive-lines", "Lines for the naive view (default: as many as fit in a minute).", "N", "0");
+    const QCommandLineOption partOption("part", "Run one part only: logview or naive.", "part");
+    parser.addOptions({linesOption, naiveOption, partOption});
+    parser.process(app);
+
+    bool linesOk = false;
+    bool naiveOk = false;
+    const long lines = parser.value(linesOption).toLong(&linesOk);
+    const long naiveLines = parser.value(naiveOption).toLong(&naiveOk);
+    if (!linesOk || lines < 1 || !naiveOk || naiveLines < 0) {
+        std::fprintf(stderr, "--lines must be a positive number and --naive-lines not negative\n");
+        return 2;
+    }
+    const QString part = parser.value(partOption);
+    if (part == "logview") {
+        return runLogView(lines);
+    }
+    if (part == "naive") {
+        return runNaive(lines, naiveLines);
+    }
+    if (!part.isEmpty()) {
+        std::fprintf(stderr, "--part must be logview or naive\n");
+        return 2;
+    }
+
+    int status = 0;
+    for (const char* each : {"logview", "naive"}) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {"--lines", QString::number(lines), "--naive-lines",
+                     QString::number(naiveLines), "--part", each});
+        if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit ||
+            child.exitCode() != 0) {
+            std::fprintf(stderr, "the %s part failed\n", each);
+            status = 1;
+        }
+        std::fflush(stdout);
+    }
+    return status;
+}

@@ -1,0 +1,75 @@
+#include "app/log_view/rtf_document.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "log_view/rtf_text.h"
+
+namespace {
+
+const std::string kHeader =
+    R"({\rtf1\ansi\ansicpg936\deff0{\fonttbl{\f0\fnil\fcharset134 SimSun;}})";
+
+struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    std::string body;  // between the header and the closing brace
+};
+
+TEST(RtfDocument, WritesEachLineAsAnEscapedParagraph) {
+    const std::vector<Case> cases = {
+        {"empty log", {}, "\\uc1\\pard\r\n"},
+        {"ascii", {"12:00:01 PM  ok"}, "\\uc1\\pard\r\n12:00:01 PM  ok\\par\r\n"},
+        {"rtf specials",
+         {R"(a\b{c}d)"},
+         "\\uc1\\pard\r\n"
+         R"(a\\b\{c\}d)"
+         "\\par\r\n"},
+        {"tab before a letter", {"a\tb"}, "\\uc1\\pard\r\na\\tab b\\par\r\n"},
+        {"cjk with signed values and trailing blanks",
+         {"读取输出格式成功   "},
+         "\\uc1\\pard\r\n\\u-29701?\\u21462?\\u-28781?\\u20986?\\u26684?\\u24335?\\u25104?"
+         "\\u21151?   \\par\r\n"},
+        {"digit right after an escape", {"读1"}, "\\uc1\\pard\r\n\\u-29701?1\\par\r\n"},
+        {"16-bit boundaries",
+         {"\u007f\u0080\u7fff\u8000\uffff"},
+         "\\uc1\\pard\r\n\\u127?\\u128?\\u32767?\\u-32768?\\u-1?\\par\r\n"},
+        {"fullwidth question mark", {"？"}, "\\uc1\\pard\r\n\\u-225?\\par\r\n"},
+        {"beyond the BMP as a surrogate pair",
+         {"\U0001F600"},
+         "\\uc1\\pard\r\n\\u-10179?\\u-8704?\\par\r\n"},
+        {"report followed by its empty line",
+         {"12:00:01 PM  ok", "", "next"},
+         "\\uc1\\pard\r\n12:00:01 PM  ok\\par\r\n\\par\r\nnext\\par\r\n"},
+        {"control character kept", {"a\x01z"}, "\\uc1\\pard\r\na\\u1?z\\par\r\n"},
+        {"malformed utf-8 as replacement characters",
+         {"a\xff\xc3z\xe8\xaf"},
+         "\\uc1\\pard\r\na\\u-3?\\u-3?z\\u-3?\\u-3?\\par\r\n"},
+        {"overlong encoding and encoded surrogate rejected",
+         {"\xc0\xaf\xed\xa0\x80"},
+         "\\uc1\\pard\r\n\\u-3?\\u-3?\\u-3?\\u-3?\\u-3?\\par\r\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(rfid::rtfDocument(c.lines), kHeader + c.body + "}") << c.name;
+    }
+}
+
+TEST(RtfDocument, IsSevenBitAndReadsBackToTheSameLines) {
+    const std::vector<std::string> lines = {
+        "12:00:01 PM  读取输出格式成功   ", "", "\\{}\t；？😀 end", "  AA 00 02 83 81 BB", "",
+    };
+    const std::string rtf = rfid::rtfDocument(lines);
+    for (char c : rtf) {
+        ASSERT_LT(static_cast<unsigned char>(c), 0x80);
+    }
+    ASSERT_EQ(rtf.substr(0, kHeader.size()), kHeader);
+    ASSERT_EQ(rtf.back(), '}');
+    const auto read = rtf_text::bodyLines(
+        std::string_view(rtf).substr(kHeader.size(), rtf.size() - kHeader.size() - 1));
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(*read, lines);
+}
+
+}  // namespace
