@@ -27,7 +27,7 @@ TEST_F(ReportingTest, EachOutcomeGivesItsLines) {
         Lines lines;
     };
     const Case cases[] = {
-        {"AA0001000180BB", Outcome::Success, {"读写器地址设置成功   " + t + "\r\n"}},
+        {"AA00010001BB", Outcome::Success, {"读写器地址设置成功   " + t + "\r\n"}},
         {"AA0002018380BB", Outcome::Failure, {"读写器地址设置失败   " + t, "卡不存在....\r\n"}},
         {"AA0002010102BB", Outcome::Failure, {"读写器地址设置失败   " + t, "\r\n"}},
         {"AA000201", Outcome::Failure, {"读写器地址设置失败   " + t, "\r\n"}},
@@ -86,7 +86,7 @@ TEST_F(ReportingTest, CommandOverTwoHundredFiftyBytesIsNotSent) {
 
     lines.clear();
     op.command = std::string(2 * 250, '0');
-    reader.replies = {"AA0001000180BB"};
+    reader.replies = {"AA00010001BB"};
     EXPECT_EQ(session.run(op), Outcome::Success);
     EXPECT_EQ(reader.writeCounts, std::vector<int>{255});
 }
