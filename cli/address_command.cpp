@@ -1,0 +1,28 @@
+#include <CLI/CLI.hpp>
+#include <memory>
+#include <string>
+
+#include "cli/commands.h"
+#include "settings/system_commands.h"
+
+namespace rfid::cli {
+
+void addAddressCommand(CLI::App& app, Pass& chosen) {
+    CLI::App* address = app.add_subcommand("address", "The reader's own address (machine ID)");
+    address->require_subcommand(1);
+
+    address->add_subcommand("get", "Read the reader's address")->callback([&chosen] {
+        chosen = [](Session& session) { session.run(readAddress()); };
+    });
+
+    // Sent as typed, like the window's field: the reader judges the byte it receives. The
+    // frames that follow still go to --address.
+    auto newAddress = std::make_shared<std::string>();
+    CLI::App* set = address->add_subcommand("set", "Give the reader a new address");
+    set->add_option("HH", *newAddress, "The new address, one byte in hex")->required();
+    set->callback([&chosen, newAddress] {
+        chosen = [text = *newAddress](Session& session) { session.run(setAddress(text)); };
+    });
+}
+
+}  // namespace rfid::cli

@@ -1,0 +1,97 @@
+#include <CLI/CLI.hpp>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/commands.h"
+#include "cli/parser.h"
+#include "cli/runner.h"
+
+namespace rfid::cli {
+namespace {
+
+CLI::ValidationError lineError(int number, const std::string& message) {
+    return CLI::ValidationError("batch", "line " + std::to_string(number) + ": " + message);
+}
+
+Request parseLine(const std::string& line, int number) {
+    Parser parser;
+    Request request;
+    try {
+        request = parser.parse(line);
+    } catch (const CLI::ParseError& error) {
+        // --help and --version end parsing like errors, but with status 0.
+        throw lineError(number, error.get_exit_code() == 0 ? "--help and --version are no commands"
+                                                           : error.what());
+    }
+    if (request.commandName == "batch") {
+        throw lineError(number, "a batch cannot run another batch");
+    }
+    if (request.options.simulator || request.options.library) {
+        throw lineError(number,
+                        "--sim and --library apply to the whole batch: give them before "
+                        "\"batch\"");
+    }
+    return request;
+}
+
+// Every line is read and checked before the first one runs, so a wrong line sends nothing.
+std::vector<Request> readBatch(const std::string& source) {
+    std::ifstream file;
+    std::istream* in = &std::cin;
+    if (source != "-") {
+        file.open(source);
+        if (!file) {
+            throw CLI::ValidationError("batch",
+                                       "cannot read " + source + ": " + std::strerror(errno));
+        }
+        in = &file;
+    }
+    std::vector<Request> requests;
+    std::string line;
+    for (int number = 1; std::getline(*in, line); ++number) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        const std::size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#') {
+            continue;
+        }
+        requests.push_back(parseLine(line, number));
+    }
+    if (in->bad()) {
+        throw CLI::ValidationError("batch", "cannot read " + source);
+    }
+    if (requests.empty()) {
+        throw CLI::ValidationError("batch", source + " holds no command");
+    }
+    return requests;
+}
+
+}  // namespace
+
+void addBatchCommand(CLI::App& app, Pass& chosen) {
+    auto source = std::make_shared<std::string>();
+    CLI::App* batch = app.add_subcommand(
+        "batch",
+        "Run the commands of FILE (\"-\": standard input), one per line, in one session; blank "
+        "lines and lines starting with # are skipped. A line may carry --address, --trace, "
+        "--repeat and --interval of its own.");
+    batch->add_option("FILE", *source, "The batch file, or - for standard input")->required();
+    batch->callback([&chosen, source] {
+        chosen = [requests = readBatch(*source)](Session& session) {
+            for (const Request& request : requests) {
+                if (session.stopping()) {
+                    return;
+                }
+                runRequest(session, request);
+            }
+        };
+    });
+}
+
+}  // namespace rfid::cli

@@ -1,0 +1,16 @@
+#include "cli/commands.h"
+
+namespace rfid::cli {
+
+void addCommands(CLI::App& app, Pass& chosen) {
+    addFormatCommand(app, chosen);
+    addAddressCommand(app, chosen);
+    addSerialCommand(app, chosen);
+    addBaudCommand(app, chosen);
+    addSignalCommands(app, chosen);
+    addModeCommand(app, chosen);
+    addRawCommand(app, chosen);
+    addBatchCommand(app, chosen);
+}
+
+}  // namespace rfid::cli

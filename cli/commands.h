@@ -1,0 +1,24 @@
+#pragma once
+// The commands of rfidctl. Each lives in its own file and adds its subcommand to the top-level
+// app; once parsed, it puts what one pass does into `chosen`. addCommands is the one list of them.
+
+#include "cli/request.h"
+
+namespace CLI {
+class App;
+}
+
+namespace rfid::cli {
+
+void addCommands(CLI::App& app, Pass& chosen);
+
+void addFormatCommand(CLI::App& app, Pass& chosen);
+void addAddressCommand(CLI::App& app, Pass& chosen);
+void addSerialCommand(CLI::App& app, Pass& chosen);
+void addBaudCommand(CLI::App& app, Pass& chosen);
+void addSignalCommands(CLI::App& app, Pass& chosen);
+void addModeCommand(CLI::App& app, Pass& chosen);
+void addRawCommand(CLI::App& app, Pass& chosen);
+void addBatchCommand(CLI::App& app, Pass& chosen);
+
+}  // namespace rfid::cli

@@ -1,0 +1,5 @@
+#include "cli/rfidctl.h"
+
+int main(int argc, char** argv) {
+    return rfid::cli::rfidctl(argc, argv);
+}

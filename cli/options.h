@@ -1,0 +1,34 @@
+#pragma once
+// The options that stand before (or among) any command: which reader library, which reader
+// address, tracing, and the continuous form.
+
+#include <optional>
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+namespace rfid::cli {
+
+// The window's wait-time field at start: the pause between two passes.
+int defaultIntervalMs();
+
+struct GlobalOptions {
+    bool simulator = false;                // --sim
+    std::optional<std::string> simField;   // --sim=FIELD.json
+    std::optional<std::string> library;    // --library PATH
+    std::optional<std::string> address;    // --address HH, as the address selector lists it
+    bool trace = false;                    // --trace: the USB data debugging state
+    int repeat = 1;                        // --repeat N
+    int intervalMs = defaultIntervalMs();  // --interval MS
+};
+
+// Adds the options to `app`, storing into `options` (which must outlive the parse).
+void addGlobalOptions(CLI::App& app, GlobalOptions& options);
+
+// The address selector's entry for `text` (00 to 20, letters in either case; the selector
+// lists them in lower case), or nullopt.
+std::optional<std::string> selectorAddress(const std::string& text);
+
+}  // namespace rfid::cli

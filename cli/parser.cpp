@@ -1,0 +1,43 @@
+#include "cli/parser.h"
+
+#include "cli/commands.h"
+#include "cli/exit_status.h"
+
+namespace rfid::cli {
+
+Parser::Parser()
+    : app_(
+          "rfidctl: send commands to the RFID reader/writer and show the log lines.\n"
+          "Exit status: 0 when the last reply succeeded, 1 when the reader reported a failure,\n"
+          "2 for no reply, a damaged reply or a library failure, 64 for wrong usage.",
+          "rfidctl") {
+    app_.set_version_flag("--version", std::string("rfidctl ") + RFID_VERSION);
+    // Options may follow the command too ("format get --trace"); subcommands made after this
+    // hand options they do not know to the top level.
+    app_.fallthrough();
+    app_.require_subcommand(1);
+    addGlobalOptions(app_, options_);
+    addCommands(app_, chosen_);
+}
+
+Request Parser::parse(int argc, const char* const* argv) {
+    app_.parse(argc, argv);
+    return parsed();
+}
+
+Request Parser::parse(std::string line) {
+    app_.parse(std::move(line), false);
+    return parsed();
+}
+
+Request Parser::parsed() {
+    const std::vector<CLI::App*> commands = app_.get_subcommands();
+    return Request{options_, commands.empty() ? std::string() : commands.front()->get_name(),
+                   chosen_};
+}
+
+int Parser::exit(const CLI::ParseError& error, std::ostream& out, std::ostream& err) {
+    return app_.exit(error, out, err) == 0 ? kExitSuccess : kExitUsage;
+}
+
+}  // namespace rfid::cli

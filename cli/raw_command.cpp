@@ -1,0 +1,23 @@
+#include <CLI/CLI.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/commands.h"
+
+namespace rfid::cli {
+
+// The raw frame console's send: the frame goes out as given, with no report; its reply shows
+// only through --trace, and the exit status follows it.
+void addRawCommand(CLI::App& app, Pass& chosen) {
+    auto words = std::make_shared<std::vector<std::string>>();
+    CLI::App* raw = app.add_subcommand("raw", "Send a whole frame as hex text (see --trace)");
+    raw->add_option("HEX", *words, "The frame's bytes in hex, in one word or several")->required();
+    raw->callback([&chosen, words] {
+        chosen = [frame = CLI::detail::join(*words, " ")](Session& session) {
+            session.SendHex(frame);
+        };
+    });
+}
+
+}  // namespace rfid::cli

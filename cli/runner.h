@@ -1,0 +1,14 @@
+#pragma once
+
+#include "cli/request.h"
+#include "link/session.h"
+
+namespace rfid::cli {
+
+// Runs the request's passes with its address and tracing (each falling back to what the
+// session holds), pausing with Delayy between two passes; the session's address and reading
+// state are given back afterwards. Every pass starts with no reply, so the session's last reply
+// is the last pass's own.
+void runRequest(Session& session, const Request& request);
+
+}  // namespace rfid::cli
