@@ -1,0 +1,51 @@
+#pragma once
+// The simulated reader library's control functions (load a field of cards, reset, inject a
+// fault or a latency), found through the loaded library when it has them. Any other reader
+// library simply lacks them: available() is false and every call does nothing.
+
+#include <functional>
+#include <string>
+
+#include "sim/control.h"
+
+namespace rfid {
+
+enum class SimFault : int {
+    None = RFIDSIM_FAULT_NONE,
+    NoReply = RFIDSIM_FAULT_NO_REPLY,
+    WriteFailure = RFIDSIM_FAULT_WRITE_FAILURE,
+    DamagedStatus = RFIDSIM_FAULT_DAMAGED_STATUS,
+    ShortReply = RFIDSIM_FAULT_SHORT_REPLY,
+    Overlong = RFIDSIM_FAULT_OVERLONG,
+    ErrorCode = RFIDSIM_FAULT_ERROR_CODE,
+};
+
+class SimulatorControl {
+public:
+    // `lookup` finds a function of the loaded library by name, or gives nullptr
+    // (DynamicReaderLibrary::lookup).
+    explicit SimulatorControl(const std::function<void*(const char*)>& lookup);
+
+    // Whether the library has every control function.
+    bool available() const;
+
+    // Loads a field description (JSON); returns the error text, empty on success.
+    std::string loadField(const std::string& json) const;
+    // Loads the field description in the file at `path`; returns the error text, empty on
+    // success.
+    std::string loadFieldFile(const std::string& path) const;
+
+    void reset() const;
+    // `times` < 0: until reset or SimFault::None. False when not available or refused.
+    bool injectFault(SimFault fault, int code, int times) const;
+    void setLatencyMs(int ms) const;
+
+private:
+    void (*reset_)() = nullptr;
+    int (*loadField_)(const char*) = nullptr;
+    const char* (*lastError_)() = nullptr;
+    int (*injectFault_)(int, int, int) = nullptr;
+    void (*setLatencyMs_)(int) = nullptr;
+};
+
+}  // namespace rfid

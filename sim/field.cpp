@@ -1,0 +1,195 @@
+#include "sim/field.h"
+
+#include <nlohmann/json.hpp>
+#include <set>
+
+namespace rfid::sim {
+namespace {
+
+using nlohmann::json;
+
+int hexValue(char digit) {
+    if (digit >= '0' && digit <= '9') {
+        return digit - '0';
+    }
+    if (digit >= 'a' && digit <= 'f') {
+        return digit - 'a' + 10;
+    }
+    if (digit >= 'A' && digit <= 'F') {
+        return digit - 'A' + 10;
+    }
+    return -1;
+}
+
+// Exactly `count` bytes as hex digits; blanks between them are allowed.
+Bytes hexBytes(const json& value, std::size_t count, const std::string& where) {
+    const std::string expected =
+        "expected " + std::to_string(count) + " byte" + (count == 1 ? "" : "s") + " as hex text";
+    if (!value.is_string()) {
+        throw FieldError(where + ": " + expected + ", got " + value.dump());
+    }
+    const std::string& text = value.get_ref<const std::string&>();
+    std::string digits;
+    for (const char c : text) {
+        if (c == ' ') {
+            continue;
+        }
+        if (hexValue(c) < 0) {
+            throw FieldError(where + ": " + expected + ", got " + value.dump());
+        }
+        digits.push_back(c);
+    }
+    if (digits.size() != 2 * count) {
+        throw FieldError(where + ": " + expected + ", got " + value.dump());
+    }
+    Bytes bytes;
+    for (std::size_t i = 0; i < digits.size(); i += 2) {
+        bytes.push_back(
+            static_cast<std::uint8_t>(hexValue(digits[i]) * 16 + hexValue(digits[i + 1])));
+    }
+    return bytes;
+}
+
+std::uint8_t hexByte(const json& value, const std::string& where) {
+    return hexBytes(value, 1, where).front();
+}
+
+void requireObject(const json& value, const std::string& where) {
+    if (!value.is_object()) {
+        throw FieldError(where + ": expected an object, got " + value.dump());
+    }
+}
+
+void rejectUnknownKeys(const json& object, const std::set<std::string_view>& known,
+                       const std::string& where) {
+    for (const auto& [key, value] : object.items()) {
+        if (!known.contains(key)) {
+            throw FieldError(where + ": unknown key \"" + key + "\"");
+        }
+    }
+}
+
+Signal signal(const json& value, const std::string& where) {
+    requireObject(value, where);
+    rejectUnknownKeys(value, {"period", "count"}, where);
+    Signal result;
+    if (value.contains("period")) {
+        result.period = hexByte(value["period"], where + ".period");
+    }
+    if (value.contains("count")) {
+        result.count = hexByte(value["count"], where + ".count");
+    }
+    return result;
+}
+
+ReaderSettings readerSettings(const json& value) {
+    const std::string where = "reader";
+    requireObject(value, where);
+    rejectUnknownKeys(value, {"address", "serial", "baud", "mode", "led", "led_r", "buzzer"},
+                      where);
+    ReaderSettings reader;
+    if (value.contains("address")) {
+        reader.address = hexByte(value["address"], where + ".address");
+    }
+    if (value.contains("serial")) {
+        const Bytes serial = hexBytes(value["serial"], reader.serial.size(), where + ".serial");
+        std::copy(serial.begin(), serial.end(), reader.serial.begin());
+    }
+    if (value.contains("baud")) {
+        reader.baudCode = hexByte(value["baud"], where + ".baud");
+        if (reader.baudCode > kHighestBaudCode) {
+            throw FieldError(where + ".baud: expected a code from 00 to 04, got " +
+                             value["baud"].dump());
+        }
+    }
+    if (value.contains("mode")) {
+        const json& mode = value["mode"];
+        if (mode == "active") {
+            reader.mode = ReadingMode::Active;
+        } else if (mode == "passive") {
+            reader.mode = ReadingMode::Passive;
+        } else {
+            throw FieldError(where + ".mode: expected \"active\" or \"passive\", got " +
+                             mode.dump());
+        }
+    }
+    if (value.contains("led")) {
+        reader.led = signal(value["led"], where + ".led");
+    }
+    if (value.contains("led_r")) {
+        reader.ledR = signal(value["led_r"], where + ".led_r");
+    }
+    if (value.contains("buzzer")) {
+        reader.buzzer = signal(value["buzzer"], where + ".buzzer");
+    }
+    return reader;
+}
+
+std::string knownFamilies(const CardFamilies& families) {
+    if (families.empty()) {
+        return "none";
+    }
+    std::string names;
+    for (const auto& [name, factory] : families) {
+        names += (names.empty() ? "" : ", ") + name;
+    }
+    return names;
+}
+
+std::unique_ptr<CardModel> card(const json& value, const CardFamilies& families,
+                                const std::string& where) {
+    requireObject(value, where);
+    if (!value.contains("family") || !value["family"].is_string()) {
+        throw FieldError(where + ": \"family\" missing or not a text");
+    }
+    const std::string& family = value["family"].get_ref<const std::string&>();
+    const auto factory = families.find(family);
+    if (factory == families.end()) {
+        throw FieldError(where + ": unknown card family \"" + family +
+                         "\" (known: " + knownFamilies(families) + ")");
+    }
+    try {
+        std::unique_ptr<CardModel> built = factory->second(value);
+        if (built == nullptr) {
+            throw FieldError("the " + family + " card could not be built");
+        }
+        return built;
+    } catch (const FieldError& error) {
+        throw FieldError(where + ": " + error.what());
+    } catch (const json::exception& error) {
+        throw FieldError(where + ": " + error.what());
+    }
+}
+
+}  // namespace
+
+ParsedField parseField(std::string_view text, const CardFamilies& families) {
+    json description;
+    try {
+        description = json::parse(text);
+    } catch (const json::parse_error& error) {
+        return {std::nullopt, std::string("malformed JSON: ") + error.what()};
+    }
+    try {
+        requireObject(description, "field");
+        rejectUnknownKeys(description, {"reader", "cards"}, "field");
+        Field field;
+        if (description.contains("reader")) {
+            field.reader = readerSettings(description["reader"]);
+        }
+        if (description.contains("cards")) {
+            const json& cards = description["cards"];
+            if (!cards.is_array()) {
+                throw FieldError("cards: expected a list, got " + cards.dump());
+            }
+            for (std::size_t i = 0; i < cards.size(); ++i) {
+                field.cards.push_back(card(cards[i], families, "cards[" + std::to_string(i) + "]"));
+            }
+        }
+        return {std::move(field), {}};
+    } catch (const FieldError& error) {
+        return {std::nullopt, error.what()};
+    }
+}
+
+}  // namespace rfid::sim
