@@ -1,0 +1,335 @@
+// The raw frame console and the continuous loops: sending, loading, saving, auto-send, loops
+// ended by their box, by a page change, by an error or by closing the window, and a loop
+// running nested inside another's wait.
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "app/continuous_loop.h"
+#include "tests/app/window_fixture.h"
+
+using apptest::WindowFixture;
+
+namespace {
+
+int countSent(const QStringList& log) {
+    int count = 0;
+    for (const QString& line : log) {
+        count += line.startsWith(QStringLiteral("发送...")) ? 1 : 0;
+    }
+    return count;
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void writeFile(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+}  // namespace
+
+class ConsoleAndLoopsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void sendJoinsAllLines();
+    void sendEmptyConsoleWritesNothing();
+    void sendWithPeriodNotANumber();
+    void load();
+    void loadErrors();
+    void saveWritesExactlyTheTypedName();
+    void saveError();
+    void clear();
+    void autoSendUntickedInsideTheWait();
+    void autoSendRunsUntilUnticked();
+    void autoSendEndsOnPeriodError();
+    void loopEndsOnPauseFieldError();
+    void loopNestedInsideAnothersWait();
+    void operatorPageChangeEndsLoop();
+    void closingTheWindowEndsRunningLoops();
+};
+
+void ConsoleAndLoopsTest::sendJoinsAllLines() {
+    WindowFixture f;
+    f.window->N7Click();
+    f.find<QPlainTextEdit>("Memo1")->setPlainText("AA 00 01 83 82 BB\n11 22");
+    f.find<QLineEdit>("Edit6")->setText("0");
+    f.find<QPushButton>("Button3")->click();
+    const QStringList log = f.log();
+    QCOMPARE(log.value(0), QStringLiteral("发送...AA00018382BB1122"));
+    // No result report follows a raw send, whatever came back.
+    QVERIFY(log.size() <= 2);
+    QVERIFY(f.errors.messages.isEmpty());
+
+    f.clearLog();
+    f.find<QPlainTextEdit>("Memo1")->setPlainText("AA 00 01 83 82 bb");
+    f.find<QPushButton>("Button3")->click();
+    QCOMPARE(f.log().value(0), QStringLiteral("发送...AA00018382bb"));
+    QVERIFY(f.log().value(1).startsWith(QStringLiteral("接收...AA000A00000F")));
+}
+
+void ConsoleAndLoopsTest::sendEmptyConsoleWritesNothing() {
+    WindowFixture f;
+    f.window->N7Click();
+    f.find<QPushButton>("Button7")->click();
+    f.find<QLineEdit>("Edit6")->setText("0");
+    f.find<QPushButton>("Button3")->click();
+    QCOMPARE(f.log().value(0), QStringLiteral("发送..."));
+    QVERIFY(f.errors.messages.isEmpty());
+}
+
+void ConsoleAndLoopsTest::sendWithPeriodNotANumber() {
+    WindowFixture f;
+    f.window->N7Click();
+    f.find<QLineEdit>("Edit6")->setText("1 s");
+    f.find<QPushButton>("Button3")->click();
+    QCOMPARE(f.errors.messages.size(), 1);
+    QVERIFY(f.errors.messages[0].contains(QStringLiteral("1 s")));
+    // The window stays usable.
+    f.find<QLineEdit>("Edit6")->setText("0");
+    f.find<QPushButton>("Button3")->click();
+    QCOMPARE(f.errors.messages.size(), 1);
+    QCOMPARE(countSent(f.log()), 2);
+}
+
+void ConsoleAndLoopsTest::load() {
+    WindowFixture f;
+    QTemporaryDir dir;
+    const struct {
+        const char* name;
+        QByteArray content;
+        QString shown;
+    } cases[] = {
+        {"crlf", "AA 00 01 83 82 BB\r\n11 22\r\n", "AA 00 01 83 82 BB\n11 22"},
+        {"lf, no final break", "AA 00\n11", "AA 00\n11"},
+        {"empty line kept", "AA\r\n\r\nBB\r\n", "AA\n\nBB"},
+        {"empty file", "", ""},
+    };
+    auto* memo = f.find<QPlainTextEdit>("Memo1");
+    for (const auto& each : cases) {
+        const QString path = dir.filePath(QString::fromLatin1(each.name));
+        writeFile(path, each.content);
+        memo->setPlainText("old");
+        f.dialogs.answers = {path};
+        f.find<QPushButton>("Button6")->click();
+        QVERIFY2(memo->toPlainText() == each.shown, each.name);
+    }
+    QCOMPARE(f.dialogs.opened.back().title, QStringLiteral("载入数据！"));
+    QVERIFY(f.dialogs.opened.back().filter.isEmpty());
+}
+
+void ConsoleAndLoopsTest::loadErrors() {
+    WindowFixture f;
+    QTemporaryDir dir;
+    auto* memo = f.find<QPlainTextEdit>("Memo1");
+    f.dialogs.answers = {QString(), dir.filePath("missing.txt")};
+    f.find<QPushButton>("Button6")->click();
+    QCOMPARE(memo->toPlainText(), QStringLiteral("AA 00 03 85 01 78 ff BB"));
+    QVERIFY(f.errors.messages.isEmpty());
+    f.find<QPushButton>("Button6")->click();
+    QCOMPARE(f.errors.messages.size(), 1);
+    QCOMPARE(memo->toPlainText(), QStringLiteral("AA 00 03 85 01 78 ff BB"));
+}
+
+void ConsoleAndLoopsTest::saveWritesExactlyTheTypedName() {
+    WindowFixture f;
+    QTemporaryDir dir;
+    const struct {
+        const char* name;
+        QString text;
+        QByteArray written;
+    } cases[] = {
+        {"frames", "AA 00 01 83 82 BB\n11 22", "AA 00 01 83 82 BB\r\n11 22\r\n"},
+        {"frames.txt", "AA", "AA\r\n"},
+        {"empty", "", ""},
+        {"chinese", "帧 AA", "帧 AA\r\n"},
+    };
+    for (const auto& each : cases) {
+        const QString path = dir.filePath(QString::fromLatin1(each.name));
+        f.find<QPlainTextEdit>("Memo1")->setPlainText(each.text);
+        f.dialogs.answers = {path};
+        f.find<QPushButton>("Button5")->click();
+        QCOMPARE(readFile(path), each.written);
+    }
+    QVERIFY(!QFile::exists(dir.filePath("frames.txt.txt")));
+    QCOMPARE(dir.path(), QDir(dir.path()).absolutePath());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 4);
+    QCOMPARE(f.dialogs.saved.back().title, QStringLiteral("保存接收数据！"));
+    QCOMPARE(f.dialogs.saved.back().filter, QStringLiteral("文本文件(.txt) (*.txt)"));
+    QVERIFY(f.errors.messages.isEmpty());
+}
+
+void ConsoleAndLoopsTest::saveError() {
+    WindowFixture f;
+    QTemporaryDir dir;
+    f.dialogs.answers = {dir.filePath("no/such/folder/frames.txt"), QString()};
+    f.find<QPushButton>("Button5")->click();
+    QCOMPARE(f.errors.messages.size(), 1);
+    QCOMPARE(f.find<QPlainTextEdit>("Memo1")->toPlainText(),
+             QStringLiteral("AA 00 03 85 01 78 ff BB"));
+    f.find<QPushButton>("Button5")->click();
+    QCOMPARE(f.errors.messages.size(), 1);
+}
+
+void ConsoleAndLoopsTest::clear() {
+    WindowFixture f;
+    f.find<QPushButton>("Button7")->click();
+    QVERIFY(f.find<QPlainTextEdit>("Memo1")->toPlainText().isEmpty());
+}
+
+void ConsoleAndLoopsTest::autoSendUntickedInsideTheWait() {
+    WindowFixture f;
+    f.window->N7Click();
+    f.find<QLineEdit>("Edit6")->setText("20");
+    auto* box = f.find<QCheckBox>("CheckBox3");
+    // Unticked during the first pass: that pass finishes, and no second one starts.
+    QTimer::singleShot(0, box, [box] { box->setChecked(false); });
+    box->click();
+    QVERIFY(!box->isChecked());
+    QCOMPARE(countSent(f.log()), 1);
+}
+
+void ConsoleAndLoopsTest::autoSendRunsUntilUnticked() {
+    WindowFixture f;
+    f.window->N7Click();
+    f.find<QLineEdit>("Edit6")->setText("0");
+    auto* box = f.find<QCheckBox>("CheckBox3");
+    QTimer watch;
+    int passes = 0;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        passes = countSent(f.log());
+        if (passes >= 3) {
+            box->setChecked(false);
+        }
+    });
+    watch.start(0);
+    box->click();
+    watch.stop();
+    QVERIFY(!box->isChecked());
+    QVERIFY(passes >= 3);
+    // The watch may see the third pass only after its reply: at most one more pass runs.
+    QVERIFY(countSent(f.log()) <= passes + 1);
+}
+
+void ConsoleAndLoopsTest::autoSendEndsOnPeriodError() {
+    WindowFixture f;
+    f.window->N7Click();
+    f.find<QLineEdit>("Edit6")->setText("x");
+    auto* box = f.find<QCheckBox>("CheckBox3");
+    box->click();
+    // One message for the one failed operation; the box stays ticked, the loop has ended.
+    QCOMPARE(f.errors.messages.size(), 1);
+    QVERIFY(box->isChecked());
+    QCOMPARE(countSent(f.log()), 1);
+}
+
+void ConsoleAndLoopsTest::loopEndsOnPauseFieldError() {
+    WindowFixture f;
+    QCheckBox box;
+    QPushButton button;
+    QLineEdit pause("ten");
+    int presses = 0;
+    QObject::connect(&button, &QPushButton::clicked, [&] { ++presses; });
+    ContinuousLoop loop(f.window->session(), f.errors,
+                        {&box, &pause, {{&button, LoopWait::Delayy, 10}}});
+    box.setChecked(true);
+    loop.run();
+    QCOMPARE(presses, 1);
+    QCOMPARE(f.errors.messages.size(), 1);
+    QVERIFY(f.errors.messages[0].contains(QStringLiteral("ten")));
+    QVERIFY(box.isChecked());
+
+    // A clear box runs nothing.
+    box.setChecked(false);
+    loop.run();
+    QCOMPARE(presses, 1);
+}
+
+void ConsoleAndLoopsTest::loopNestedInsideAnothersWait() {
+    WindowFixture f;
+    f.window->N7Click();
+    f.find<QLineEdit>("Edit6")->setText("5");
+    auto* outerBox = f.find<QCheckBox>("CheckBox3");
+
+    // A second loop of two steps, as a card page declares one.
+    QCheckBox innerBox;
+    QPushButton write;
+    QPushButton read;
+    QLineEdit pause("0");
+    std::vector<std::string> order;
+    int outerSendsWhileInner = -1;
+    QObject::connect(&write, &QPushButton::clicked, [&] { order.push_back("write"); });
+    QObject::connect(&read, &QPushButton::clicked, [&] {
+        order.push_back("read");
+        if (order.size() == 6) {
+            innerBox.setChecked(false);
+        }
+    });
+    ContinuousLoop inner(
+        f.window->session(), f.errors,
+        {&innerBox, &pause, {{&write, LoopWait::Delayy, 1}, {&read, LoopWait::Delay, 1}}});
+    QObject::connect(&innerBox, &QCheckBox::clicked, [&] {
+        const int before = countSent(f.log());
+        inner.run();
+        outerSendsWhileInner = countSent(f.log()) - before;
+        outerBox->setChecked(false);
+    });
+
+    QTimer::singleShot(0, &innerBox, [&] { innerBox.click(); });
+    outerBox->click();
+
+    QCOMPARE(order, (std::vector<std::string>{"write", "read", "write", "read", "write", "read"}));
+    // The outer loop made no progress while the inner one ran.
+    QCOMPARE(outerSendsWhileInner, 0);
+    QCOMPARE(countSent(f.log()), 1);
+    QVERIFY(!outerBox->isChecked());
+}
+
+void ConsoleAndLoopsTest::operatorPageChangeEndsLoop() {
+    WindowFixture f(true);
+    f.window->N7Click();
+    f.find<QLineEdit>("Edit6")->setText("0");
+    auto* box = f.find<QCheckBox>("CheckBox3");
+    auto* pages = f.find<QTabWidget>("PageControl1");
+    QTimer::singleShot(0, pages, [pages] { pages->setCurrentIndex(1); });
+    box->click();
+    QVERIFY(!box->isChecked());
+    QCOMPARE(pages->currentIndex(), 1);
+    QCOMPARE(countSent(f.log()), 1);
+}
+
+void ConsoleAndLoopsTest::closingTheWindowEndsRunningLoops() {
+    WindowFixture f;
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    // Long pauses: only the stop flag can end these waits promptly.
+    f.find<QLineEdit>("Edit6")->setText("600000");
+    QCheckBox innerBox;
+    QPushButton button;
+    QLineEdit pause("600000");
+    ContinuousLoop inner(f.window->session(), f.errors,
+                         {&innerBox, &pause, {{&button, LoopWait::Delayy, 0}}});
+    QObject::connect(&innerBox, &QCheckBox::clicked, [&] { inner.run(); });
+    QTimer::singleShot(0, &innerBox, [&] {
+        QTimer::singleShot(0, f.window.get(), [&] { f.window->close(); });
+        innerBox.click();
+    });
+    f.find<QCheckBox>("CheckBox3")->click();
+    QVERIFY(f.window->session().stopping());
+    QVERIFY(!f.window->isVisible());
+    QVERIFY(f.errors.messages.isEmpty());
+}
+
+QTEST_MAIN(ConsoleAndLoopsTest)
+#include "console_and_loops_test.moc"
