@@ -1,5 +1,7 @@
 #include "cli/commands.h"
 
+#include "cli/devices_command.h"
+
 namespace rfid::cli {
 
 void addCommands(CLI::App& app, Pass& chosen) {
@@ -11,6 +13,7 @@ void addCommands(CLI::App& app, Pass& chosen) {
     addModeCommand(app, chosen);
     addRawCommand(app, chosen);
     addBatchCommand(app, chosen);
+    addDevicesCommand(app, chosen);
 }
 
 }  // namespace rfid::cli

@@ -1,13 +1,15 @@
 #include "cli/devices_command.h"
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <string>
 
 #include "usbhid/hid_constants.h"
 
-namespace rfid {
+namespace rfid::cli {
 namespace {
 
 constexpr int kNoReader = 2;
@@ -65,4 +67,12 @@ int runDevicesCommand(std::ostream& out, std::ostream& err) {
                        out, err);
 }
 
-}  // namespace rfid
+void addDevicesCommand(CLI::App& app, Pass& chosen) {
+    app.add_subcommand("devices",
+                       "List the HID interfaces and mark the one used as the reader (exit status "
+                       "2 when there is none)")
+        ->callback(
+            [&chosen] { chosen = [](Session&) { runDevicesCommand(std::cout, std::cerr); }; });
+}
+
+}  // namespace rfid::cli

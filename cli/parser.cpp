@@ -37,6 +37,21 @@ Request Parser::parsed() {
 }
 
 int Parser::exit(const CLI::ParseError& error, std::ostream& out, std::ostream& err) {
+    // CLI11 says only "A subcommand is required"; name the word it did not know and the choices.
+    const CLI::App* deepest = &app_;
+    while (!deepest->get_subcommands().empty()) {
+        deepest = deepest->get_subcommands().front();
+    }
+    if (error.get_exit_code() != 0 && deepest->get_require_subcommand_min() > 0) {
+        std::string choices;
+        for (const CLI::App* command : deepest->get_subcommands({})) {
+            choices += (choices.empty() ? "" : ", ") + command->get_name();
+        }
+        const std::vector<std::string> unknown = app_.remaining(true);
+        err << (unknown.empty() ? "A command is required" : unknown.front() + " is not a command")
+            << ": one of " << choices << "\nRun with --help for more information.\n";
+        return kExitUsage;
+    }
     return app_.exit(error, out, err) == 0 ? kExitSuccess : kExitUsage;
 }
 

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <thread>
 
+#include "cli/devices_command.h"
 #include "cli/exit_status.h"
 #include "cli/parser.h"
 #include "cli/runner.h"
@@ -33,6 +34,9 @@ int rfidctl(int argc, const char* const* argv) {
         request = parser.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
         return parser.exit(error, std::cout, std::cerr);
+    }
+    if (request.commandName == "devices") {
+        return runDevicesCommand(std::cout, std::cerr);
     }
     const GlobalOptions& options = request.options;
     DynamicReaderLibrary library(chooseReaderLibrary(options.library, options.simulator,

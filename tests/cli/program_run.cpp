@@ -1,0 +1,98 @@
+#include "cli/program_run.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace rfid::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+ProgramRun runRfidctl(const std::vector<std::string>& args, const std::string& input,
+                      const std::map<std::string, std::string>& environment) {
+    static int runs = 0;
+    const fs::path dir = fs::temp_directory_path() / ("rfidctl-run-" + std::to_string(::getpid()) +
+                                                      "-" + std::to_string(++runs));
+    fs::create_directories(dir);
+    std::ofstream(dir / "in", std::ios::binary) << input;
+
+    std::vector<std::string> env;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        if (std::string(*entry).rfind("RFID_READER_LIBRARY=", 0) != 0) {
+            env.emplace_back(*entry);
+        }
+    }
+    for (const auto& [name, value] : environment) {
+        env.push_back(name + "=" + value);
+    }
+    std::vector<char*> envp;
+    for (std::string& entry : env) {
+        envp.push_back(entry.data());
+    }
+    envp.push_back(nullptr);
+
+    std::vector<std::string> argStrings{RFIDCTL_PATH};
+    argStrings.insert(argStrings.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : argStrings) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    const std::string in = (dir / "in").string();
+    const std::string out = (dir / "out").string();
+    const std::string err = (dir / "err").string();
+    posix_spawn_file_actions_addopen(&files, 0, in.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&files);
+    if (spawned != 0) {
+        fs::remove_all(dir);
+        throw std::runtime_error("cannot start " + argStrings[0]);
+    }
+    int wstatus = 0;
+    ::waitpid(pid, &wstatus, 0);
+
+    ProgramRun run;
+    run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+    run.out = readFile(out);
+    run.err = readFile(err);
+    fs::remove_all(dir);
+    return run;
+}
+
+std::vector<std::string> shownLines(const std::string& out) {
+    static const std::regex stamp("[01][0-9]:[0-5][0-9]:[0-5][0-9] [AP]M");
+    std::vector<std::string> lines;
+    std::istringstream text(out);
+    for (std::string line; std::getline(text, line);) {
+        lines.push_back(std::regex_replace(line, stamp, "<T>"));
+    }
+    return lines;
+}
+
+}  // namespace rfid::testing

@@ -1,0 +1,24 @@
+#pragma once
+// Runs the built rfidctl as a separate process and collects what it printed.
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace rfid::testing {
+
+struct ProgramRun {
+    int status = -1;  // exit status; -1 when it did not exit normally
+    std::string out;
+    std::string err;
+};
+
+// `input` goes to its standard input. RFID_READER_LIBRARY is unset unless `environment` sets it.
+ProgramRun runRfidctl(const std::vector<std::string>& args, const std::string& input = {},
+                      const std::map<std::string, std::string>& environment = {});
+
+// The lines of `out` (the last line break ends the last line), each "hh:mm:ss AM/PM" time
+// stamp replaced by "<T>".
+std::vector<std::string> shownLines(const std::string& out);
+
+}  // namespace rfid::testing

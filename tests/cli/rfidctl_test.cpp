@@ -1,0 +1,355 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "cli/program_run.h"
+
+namespace rfid {
+namespace {
+
+using testing::runRfidctl;
+using testing::shownLines;
+using Lines = std::vector<std::string>;
+
+constexpr const char* kReport[] = {
+    "读取输出格式成功   <T>",
+    "输出格式为：  10位10进制（id后4字节转换）",
+    "输出格式：  前面不加分号 ",
+    "输出格式：  中间不加逗号 ",
+    "输出格式：  后面不加问号 ",
+    "输出格式：  最后面不加回车 ",
+    "",
+};
+
+std::string describe(const std::vector<std::string>& args) {
+    std::string text = "rfidctl";
+    for (const std::string& arg : args) {
+        text += " " + arg;
+    }
+    return text;
+}
+
+// One command against a fresh simulated reader (address 00, output format 0F, no additions):
+// the exit status and every line printed, time stamps as <T>.
+TEST(RfidctlTest, CommandsPrintTheLogLinesAndExitByTheLastReply) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        Lines lines;
+    };
+    const std::vector<Case> cases = {
+        {{"--sim", "--trace", "format", "set"},
+         0,
+         {"发送...AA0009820F0000000000000084BB", "接收...AA00010001BB", "输出格式设置成功   <T>",
+          ""}},
+        // 0d goes out with the window's lower-case digit; any case is accepted
+        {{"--sim", "--trace", "format", "set", "0D", "--semicolon", "--question", "--comma",
+          "--cr"},
+         0,
+         {"发送...AA0009820d0101010100000086BB", "接收...AA00010001BB", "输出格式设置成功   <T>",
+          ""}},
+        {{"--sim", "--trace", "format", "set", "0a"},
+         0,
+         {"发送...AA0009820A0000000000000081BB", "接收...AA00010001BB", "输出格式设置成功   <T>",
+          ""}},
+        {{"--sim", "format", "get"}, 0, {std::begin(kReport), std::end(kReport)}},
+        // options may follow the command as well
+        {{"format", "get", "--sim"}, 0, {std::begin(kReport), std::end(kReport)}},
+        {{"--sim", "address", "get"}, 0, {"系统地址为 : 00   <T>", ""}},
+        {{"--sim", "serial", "get"},
+         0,
+         {"读序列号成功   <T>", "地址为：00", "序列号为：0F00000000000000", ""}},
+        {{"--sim", "--trace", "serial", "set"},
+         0,
+         {"发送...AA000982FFFFFFFFFFFFFFFF8BBB", "接收...AA00010001BB", "机器序列号设置成功   <T>",
+          ""}},
+        {{"--sim", "--trace", "serial", "set", "01", "02", "03", "04", "05", "06", "07", "08"},
+         0,
+         {"发送...AA000982010203040506070883BB", "接收...AA00010001BB", "机器序列号设置成功   <T>",
+          ""}},
+        {{"--sim", "--trace", "baud", "set"},
+         0,
+         {"发送...AA0002810083BB", "接收...AA00010001BB", "波特率设置成功   <T>", ""}},
+        {{"--sim", "--trace", "baud", "set", "115200"},
+         0,
+         {"发送...AA0002810487BB", "接收...AA00010001BB", "波特率设置成功   <T>", ""}},
+        // a rate the reader does not know sends command 81 alone, which the reader refuses
+        {{"--sim", "--trace", "baud", "set", "4800"},
+         1,
+         {"发送...AA00018180BB", "接收...AA0002018586BB", "波特率设置失败   <T>",
+          "输入参数或者输入命令格式错误....", ""}},
+        {{"--sim", "--trace", "led"},
+         0,
+         {"发送...AA00038816039EBB", "接收...AA00010001BB", "设置LED操作成功   <T>", ""}},
+        {{"--sim", "--trace", "led-r", "20", "05"},
+         0,
+         {"发送...AA0003872005A1BB", "接收...AA00010001BB", "设置LED-R操作成功   <T>", ""}},
+        {{"--sim", "--trace", "buzzer"},
+         0,
+         {"发送...AA00038916039FBB", "接收...AA00010001BB", "设置BUZ操作成功   <T>", ""}},
+        // the reading-mode switches report nothing; only the trace shows the exchange
+        {{"--sim", "mode", "active"}, 0, {}},
+        {{"--sim", "--trace", "mode", "passive"},
+         0,
+         {"发送...AA00020f020FBB", "接收...AA00010001BB"}},
+        {{"--sim", "--trace", "raw", "AA", "00", "01", "83", "82", "BB"},
+         0,
+         {"发送...AA00018382BB", "接收...AA000A00000F0000000000000005BB"}},
+        // a frame without hex digits writes nothing the reader can answer
+        {{"--sim", "--trace", "raw", "zz"}, 2, {"发送..."}},
+        {{"--sim", "raw", "AA00018382BB"}, 0, {}},
+        // the selector's lower-case form goes into the frame; no reader answers at 0a
+        {{"--sim", "--trace", "--address", "0A", "format", "get"},
+         2,
+         {"发送...AA0a018388BB", "通讯错误，没有接收到数据..   <T>", ""}},
+        {{"--sim", "--repeat", "2", "--interval", "0", "address", "get"},
+         0,
+         {"系统地址为 : 00   <T>", "", "系统地址为 : 00   <T>", ""}},
+    };
+    for (const Case& c : cases) {
+        const auto run = runRfidctl(c.args);
+        EXPECT_EQ(run.status, c.status) << describe(c.args) << "\n" << run.out << run.err;
+        EXPECT_EQ(shownLines(run.out), c.lines) << describe(c.args);
+        EXPECT_EQ(run.err, "") << describe(c.args);
+    }
+}
+
+// Wrong usage sends nothing, prints nothing on stdout and says what is wrong on stderr.
+TEST(RfidctlTest, WrongUsageExits64WithAMessage) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;  // part of the message on stderr
+    };
+    const std::vector<Case> cases = {
+        {{"--sim"}, "A command is required: one of format, address"},
+        {{"--sim", "format"}, "one of get, set"},
+        {{"--sim", "bogus"}, "bogus is not a command"},
+        {{"--sim", "format", "get", "--bogus"}, "--bogus"},
+        {{"--sim", "format", "set", "10"}, "10 is not a format code"},
+        {{"--sim", "format", "set", "0F", "0A"}, "0A"},
+        {{"--sim", "--address", "21", "format", "get"}, "21 is not a reader address"},
+        {{"--sim", "--address", "5", "format", "get"}, "5 is not a reader address"},
+        {{"--sim", "--address", "0x", "format", "get"}, "0x is not a reader address"},
+        {{"--sim", "--repeat", "0", "format", "get"}, "--repeat"},
+        {{"--sim", "--repeat", "many", "format", "get"}, "--repeat"},
+        {{"--sim", "--interval", "-1", "format", "get"}, "--interval"},
+        {{"--sim", "address", "set"}, "HH"},
+        {{"--sim", "raw"}, "HEX"},
+        {{"--sim", "mode", "sideways"}, "sideways is not a command: one of active, passive"},
+        {{"--sim", "led", "16", "03", "01"}, "01"},
+        {{"--sim=/nonexistent/field.json", "format", "get"}, "/nonexistent/field.json"},
+        {{"--sim", "batch"}, "FILE"},
+        {{"--sim", "batch", "/nonexistent/batch.txt"}, "/nonexistent/batch.txt"},
+    };
+    for (const Case& c : cases) {
+        const auto run = runRfidctl(c.args);
+        EXPECT_EQ(run.status, 64) << describe(c.args);
+        EXPECT_EQ(run.out, "") << describe(c.args);
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << describe(c.args) << "\n" << run.err;
+    }
+}
+
+TEST(RfidctlTest, HelpAndVersionExit0) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--help"}, {"format", "set", "--help"}, {"--version"}}) {
+        const auto run = runRfidctl(args);
+        EXPECT_EQ(run.status, 0) << describe(args);
+        EXPECT_FALSE(run.out.empty()) << describe(args);
+        EXPECT_EQ(run.err, "") << describe(args);
+    }
+    EXPECT_NE(runRfidctl({"--help"}).out.find("--sim[=FIELD.json]"), std::string::npos);
+    EXPECT_NE(runRfidctl({"format", "set", "--help"}).out.find("--semicolon"), std::string::npos);
+    EXPECT_EQ(runRfidctl({"--version"}).out.rfind("rfidctl ", 0), 0u);
+}
+
+// --library wins over --sim and the environment, --sim over the environment; a library that
+// cannot be loaded is one log line naming the file, then the no-reply report.
+TEST(RfidctlTest, LibraryChoiceAndALibraryThatCannotBeLoaded) {
+    const std::string missing = "/nonexistent/libreader.so";
+    struct Case {
+        std::vector<std::string> args;
+        std::string environment;  // RFID_READER_LIBRARY, if not empty
+        int status;
+        std::string named;  // the file the failure line names, if any
+    };
+    const std::vector<Case> cases = {
+        {{"--library", missing, "address", "get"}, "", 2, missing},
+        {{"--sim", "--library", missing, "address", "get"}, "", 2, missing},
+        {{"address", "get"}, missing, 2, missing},
+        {{"--sim", "address", "get"}, missing, 0, ""},
+    };
+    for (const Case& c : cases) {
+        std::map<std::string, std::string> environment;
+        if (!c.environment.empty()) {
+            environment["RFID_READER_LIBRARY"] = c.environment;
+        }
+        const auto run = runRfidctl(c.args, {}, environment);
+        EXPECT_EQ(run.status, c.status) << describe(c.args);
+        const Lines lines = shownLines(run.out);
+        if (c.named.empty()) {
+            EXPECT_EQ(lines, (Lines{"系统地址为 : 00   <T>", ""})) << describe(c.args);
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 4u) << describe(c.args) << "\n" << run.out;
+        EXPECT_NE(lines[0].find(c.named), std::string::npos) << lines[0];
+        EXPECT_EQ(lines[1], "");
+        EXPECT_EQ(lines[2], "通讯错误，没有接收到数据..   <T>");
+        EXPECT_EQ(lines[3], "");
+    }
+}
+
+class RfidctlFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("rfidctl-test-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    std::string file(const std::string& name, const std::string& text) const {
+        const std::filesystem::path path = dir / name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path.string();
+    }
+
+    std::filesystem::path dir;
+};
+
+TEST_F(RfidctlFileTest, SimulatorFieldIsLoadedBeforeTheCommand) {
+    const std::string field =
+        file("field.json", R"({"reader": {"address": "07", "serial": "0A 01 00 01 00 11 22 33"}})");
+    const auto run = runRfidctl({"--sim=" + field, "--address", "07", "serial", "get"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(shownLines(run.out),
+              (Lines{"读序列号成功   <T>", "地址为：07", "序列号为：0A01000100112233", ""}));
+
+    const std::string bad = file("bad.json", R"({"reader": {"adress": "07"}})");
+    const auto refused = runRfidctl({"--sim=" + bad, "serial", "get"});
+    EXPECT_EQ(refused.status, 64);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_NE(refused.err.find("adress"), std::string::npos) << refused.err;
+
+    // only the simulated reader can load a field
+    const auto notSimulated =
+        runRfidctl({"--sim=" + field, "--library", "/nonexistent/lib.so", "serial", "get"});
+    EXPECT_EQ(notSimulated.status, 64);
+    EXPECT_EQ(notSimulated.out, "");
+}
+
+// A batch runs in one process, so the simulated reader keeps what earlier lines did to it.
+TEST_F(RfidctlFileTest, BatchKeepsTheReaderStateBetweenLines) {
+    const std::string script =
+        "# give the reader address 05, then talk to it there\n"
+        "address set 05\n"
+        "\n"
+        "format get\n"
+        "  # an indented comment\r\n"
+        "--address 05 format set 0d --cr\r\n"
+        "--address 05 format get\n";
+    const Lines expected = {
+        "读写器地址设置成功   <T>",
+        "",
+        // the old address no longer answers
+        "通讯错误，没有接收到数据..   <T>",
+        "",
+        "输出格式设置成功   <T>",
+        "",
+        "读取输出格式成功   <T>",
+        "输出格式为：  00+8位10进制（id后3字节转换）",
+        "输出格式：  前面不加分号 ",
+        "输出格式：  中间不加逗号 ",
+        "输出格式：  后面不加问号 ",
+        "输出格式：  最后面加回车",
+        "",
+    };
+    const auto fromFile = runRfidctl({"--sim", "batch", file("script.txt", script)});
+    EXPECT_EQ(fromFile.status, 0) << fromFile.err;
+    EXPECT_EQ(shownLines(fromFile.out), expected);
+
+    const auto fromInput = runRfidctl({"--sim", "batch", "-"}, script);
+    EXPECT_EQ(fromInput.status, 0) << fromInput.err;
+    EXPECT_EQ(shownLines(fromInput.out), expected);
+}
+
+TEST_F(RfidctlFileTest, BatchOptionsApplyPerLineAndTheLastReplyGivesTheStatus) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string script;
+        int status;
+        Lines lines;
+    };
+    const std::vector<Case> cases = {
+        // the outer --address and --trace hold for every line that sets none of its own
+        {{"--sim", "--trace", "--address", "07", "batch", "-"},
+         "address get\n--address 00 address get\naddress get\n",
+         2,
+         {"发送...AA07018385BB", "通讯错误，没有接收到数据..   <T>", "", "发送...AA00018382BB",
+          "接收...AA000A00000F0000000000000005BB", "系统地址为 : 00   <T>", "",
+          "发送...AA07018385BB", "通讯错误，没有接收到数据..   <T>", ""}},
+        {{"--sim", "batch", "-"},
+         "--trace address get\naddress get\n",
+         0,
+         {"发送...AA00018382BB", "接收...AA000A00000F0000000000000005BB", "系统地址为 : 00   <T>",
+          "", "系统地址为 : 00   <T>", ""}},
+        // a failure before the last line does not decide the status
+        {{"--sim", "batch", "-"},
+         "baud set 4800\naddress get\n",
+         0,
+         {"波特率设置失败   <T>", "输入参数或者输入命令格式错误....", "", "系统地址为 : 00   <T>",
+          ""}},
+        {{"--sim", "batch", "-"},
+         "address get\nbaud set 4800\n",
+         1,
+         {"系统地址为 : 00   <T>", "", "波特率设置失败   <T>", "输入参数或者输入命令格式错误....",
+          ""}},
+        {{"--sim", "batch", "-"},
+         "--repeat 2 --interval 0 address get\n",
+         0,
+         {"系统地址为 : 00   <T>", "", "系统地址为 : 00   <T>", ""}},
+        {{"--sim", "--repeat", "2", "--interval", "0", "batch", "-"},
+         "address get\n",
+         0,
+         {"系统地址为 : 00   <T>", "", "系统地址为 : 00   <T>", ""}},
+    };
+    for (const Case& c : cases) {
+        const auto run = runRfidctl(c.args, c.script);
+        EXPECT_EQ(run.status, c.status) << c.script << run.err;
+        EXPECT_EQ(shownLines(run.out), c.lines) << c.script;
+    }
+}
+
+// Every line is checked before any runs: a wrong line names its number and nothing is sent.
+TEST_F(RfidctlFileTest, WrongBatchLineExits64BeforeAnythingRuns) {
+    struct Case {
+        std::string script;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {"address set 05\n# comment\n\nformat set zz\n", "line 4"},
+        {"address get\nbogus\n", "line 2"},
+        {"address get\n--address 33 address get\n", "line 2"},
+        {"batch other.txt\n", "line 1"},
+        {"--sim address get\n", "line 1"},
+        {"--library x.so address get\n", "line 1"},
+        {"--help\n", "line 1"},
+        {"# only comments\n\n", "no command"},
+        {"", "no command"},
+    };
+    for (const Case& c : cases) {
+        const auto run = runRfidctl({"--sim", "batch", "-"}, c.script);
+        EXPECT_EQ(run.status, 64) << c.script;
+        EXPECT_EQ(run.out, "") << c.script;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << c.script << "\n" << run.err;
+    }
+}
+
+}  // namespace
+}  // namespace rfid
