@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <sstream>
 
-namespace rfid {
+namespace rfid::cli {
 namespace {
 
 const std::vector<hid::HidInterface> kMouse = {
@@ -97,4 +97,4 @@ TEST(DevicesCommand, RfidctlDevicesWithoutHidDevicesExits2) {
 #endif
 
 }  // namespace
-}  // namespace rfid
+}  // namespace rfid::cli
