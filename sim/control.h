@@ -35,7 +35,8 @@ RFIDSIM_EXPORT void rfidsim_reset(void);
  * 0 on success; otherwise nothing changes and rfidsim_last_error() says why. */
 RFIDSIM_EXPORT int rfidsim_load_field(const char* json);
 
-/* The error text of this thread's last failed call, or "". Valid until its next call. */
+/* Why this thread's last rfidsim_load_field or rfidsim_inject_fault failed; "" after a success.
+ * Valid until this thread calls one of them again. */
 RFIDSIM_EXPORT const char* rfidsim_last_error(void);
 
 /* Applies `fault` to the next `times` frames written (times < 0: until reset or
