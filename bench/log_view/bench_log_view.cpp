@@ -26,8 +26,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kLinesPerReport = 3;
-// A loop of the naive view longer than this is not worth waiting for.
-constexpr double kNaiveBudgetSeconds = 60.0;
+// The naive view runs on fewer lines when its run would take clearly longer than a minute.
+constexpr double kNaiveBudgetSeconds = 90.0;
 constexpr long kNaivePilotLines = 10000;
 
 struct Memory {
@@ -158,23 +158,27 @@ Growth naiveRun(long lines) {
 
 int runNaive(long lines, long forcedLines) {
     long used = lines;
+    const char* why = "set by --naive-lines";
     if (forcedLines > 0) {
         used = forcedLines;
     } else {
         std::printf("naive QTextEdit, pilot of %ld lines to size the run:\n", kNaivePilotLines);
         const Growth pilot = naiveRun(kNaivePilotLines);
-        // The cost of a line grows with the log, so this estimate is a lower bound.
-        const auto estimate = [&](long n) { return pilot.lastMicros * 1e-6 * n; };
-        while (used > kNaivePilotLines && estimate(used) > kNaiveBudgetSeconds) {
-            used /= 10;
+        // The cost of a line may grow with the log, so this estimate is a lower bound.
+        const auto estimate = [&](long n) { return pilot.totalSeconds / kNaivePilotLines * n; };
+        std::printf("  pilot: %.2f us per line; %ld lines would take at least %.0f s\n",
+                    pilot.totalSeconds * 1e6 / kNaivePilotLines, lines, estimate(lines));
+        for (long fewer : {100000L, kNaivePilotLines}) {
+            if (estimate(used) > kNaiveBudgetSeconds && fewer < used) {
+                used = fewer;
+            }
         }
-        std::printf("  pilot: %.2f us per line at its end; %ld lines would take at least %.0f s\n",
-                    pilot.lastMicros, lines, estimate(lines));
+        why = "the full run would take far longer than a minute";
     }
     const Memory before = memoryNow();
     std::printf("naive QTextEdit, one append per line: %ld report lines", used);
     if (used != lines) {
-        std::printf("  (NOT %ld: that would take more than %.0f s)", lines, kNaiveBudgetSeconds);
+        std::printf(" -- NOT %ld: %s", lines, why);
     }
     std::printf(", events processed after every report\n");
     const Growth growth = naiveRun(used);
