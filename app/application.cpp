@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 
@@ -24,37 +25,48 @@ std::optional<std::string> toStd(const std::optional<QString>& text) {
     return text->toStdString();
 }
 
-// A field file that cannot be loaded leaves the simulator on its default field; the program
-// still starts and says why.
-void loadField(rfid::DynamicReaderLibrary& library, const QString& path) {
+// The error text of loading the field file at `path` into the simulator; empty on success.
+std::string loadField(rfid::DynamicReaderLibrary& library, const QString& path) {
     const rfid::SimulatorControl control(
         [&library](const char* name) { return library.lookup(name); });
-    std::string error = control.available()
-                            ? control.loadFieldFile(path.toStdString())
-                            : "the reader library has no simulator control functions";
-    if (error.empty()) {
-        return;
+    if (!control.available()) {
+        return "the reader library has no simulator control functions";
     }
-    const QString message = QStringLiteral("无法载入卡片场 %1：%2\n使用模拟读卡器的默认卡片场。")
-                                .arg(path, QString::fromStdString(error));
-    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
-    QMessageBox::warning(nullptr, QStringLiteral("RFID"), message);
+    return control.loadFieldFile(path.toStdString());
+}
+
+void nameProgram() {
+    QCoreApplication::setApplicationName(QStringLiteral("RFID"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(RFID_VERSION));
 }
 
 }  // namespace
 
 int runApplication(int argc, char** argv) {
+    // Options are read before the GUI starts, so that --help and --version work without a
+    // display.
+    CommandLine options;
+    {
+        QCoreApplication reading(argc, argv);
+        nameProgram();
+        options = parseCommandLine(QCoreApplication::arguments());
+    }
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("RFID"));
+    nameProgram();
     QApplication::setApplicationDisplayName(QStringLiteral("RFID"));
-    QApplication::setApplicationVersion(QStringLiteral(RFID_VERSION));
-
-    const CommandLine options = parseCommandLine(QApplication::arguments());
     rfid::DynamicReaderLibrary library(rfid::chooseReaderLibrary(
         toStd(options.library), options.simulator || options.fieldFile.has_value(),
         std::getenv(rfid::kLibraryEnvironmentVariable), rfid::programDirectory()));
+    // A field file that cannot be loaded leaves the simulator on its default field: the window
+    // still opens, and says why over itself.
+    QString fieldError;
     if (options.fieldFile) {
-        loadField(library, *options.fieldFile);
+        const std::string error = loadField(library, *options.fieldFile);
+        if (!error.empty()) {
+            fieldError = QStringLiteral("无法载入卡片场 %1：%2\n使用模拟读卡器的默认卡片场。")
+                             .arg(*options.fieldFile, QString::fromStdString(error));
+            std::fprintf(stderr, "%s\n", fieldError.toLocal8Bit().constData());
+        }
     }
 
     rfid::SystemClock clock;
@@ -66,5 +78,10 @@ int runApplication(int argc, char** argv) {
         window.move(screen->availableGeometry().center() - window.rect().center());
     }
     window.show();
+    if (!fieldError.isEmpty()) {
+        QTimer::singleShot(0, &window, [&window, fieldError] {
+            QMessageBox::warning(&window, QStringLiteral("RFID"), fieldError);
+        });
+    }
     return QApplication::exec();
 }

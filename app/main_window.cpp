@@ -83,10 +83,12 @@ TForm1::TForm1(const WindowContext& context, QWidget* parent)
     GroupBox5 = new RawConsole(session_, dialogs_, errors_, first);
     GroupBox4 = new ReadingStateGroup(session_, first);
     outputFormat_ = new OutputFormatPage(session_, first);
+    auto* serialAndState = new QHBoxLayout;
+    serialAndState->addWidget(GroupBox1, 3);
+    serialAndState->addWidget(GroupBox4, 2);
     auto* firstLayout = new QVBoxLayout(first);
-    firstLayout->addWidget(GroupBox1);
+    firstLayout->addLayout(serialAndState);
     firstLayout->addWidget(GroupBox5);
-    firstLayout->addWidget(GroupBox4);
     firstLayout->addWidget(outputFormat_);
     firstLayout->addStretch();
     PageControl1->addTab(first, QString::fromUtf8(kPages[0].caption));
@@ -225,6 +227,9 @@ void TForm1::installPage(int index, QWidget* page) {
 }
 
 void TForm1::FormCreate() {
+    // Lay the window out first, so that the page control has the width it will open with.
+    layout()->activate();
+    centralWidget()->layout()->activate();
     PageControl1->tabBar()->setStyleSheet(
         QStringLiteral("QTabBar::tab { width: %1px; }").arg(PageControl1->width() / 3 - 1));
     GroupBox1->selectDefaults();

@@ -33,13 +33,6 @@ QPushButton* button(const char* name, const QString& caption, QWidget* parent) {
     return result;
 }
 
-// A button caption in one of the palette's highlight colours.
-void colourCaption(QPushButton* target, const QColor& colour) {
-    QPalette palette = target->palette();
-    palette.setColor(QPalette::ButtonText, colour);
-    target->setPalette(palette);
-}
-
 }  // namespace
 
 SystemCommandsPage::SystemCommandsPage(rfid::Session& session, QWidget* parent)
@@ -79,9 +72,9 @@ SystemCommandsPage::SystemCommandsPage(rfid::Session& session, QWidget* parent)
     ComboBox5->setEditText(text(rfid::kDefaultBaudRateText));
     ComboBox5->setToolTip(QStringLiteral("待设置的波特率"));
     Edit4->setToolTip(QStringLiteral("要设置的新地址 ,十六进制表示。"));
-    Edit9->setMinimumWidth(200);
-    colourCaption(Button52, palette().color(QPalette::Link));
-    colourCaption(Button53, palette().color(QPalette::Highlight));
+    // The captions take the style's accent colours, so they stay readable in every style.
+    Button52->setStyleSheet(QStringLiteral("color: palette(link);"));
+    Button53->setStyleSheet(QStringLiteral("color: palette(highlight);"));
 
     auto* grid = new QGridLayout(GroupBox3);
     addRow(grid, QStringLiteral("设置波特率:      "), ComboBox5,
@@ -98,6 +91,7 @@ SystemCommandsPage::SystemCommandsPage(rfid::Session& session, QWidget* parent)
            QStringLiteral("次数     "), Button23);
     addRow(grid, QStringLiteral("buzzer的控制："), Edit33, QStringLiteral("  周期        "), Edit34,
            QStringLiteral("次数     "), Button21);
+    grid->setColumnMinimumWidth(1, 200);
     grid->setColumnStretch(1, 1);
 
     auto* hardware = new QGridLayout(GroupBox11);
