@@ -22,12 +22,8 @@ public:
     }
 };
 
-}  // namespace
-
-int defaultIntervalMs() {
-    return readWholeNumber(kDefaultWaitTime).value_or(0);
-}
-
+// The address selector's entry for `text` (00 to 20, letters in either case; the selector
+// lists them in lower case), or nullopt.
 std::optional<std::string> selectorAddress(const std::string& text) {
     if (text.size() != 2 || !std::isxdigit(static_cast<unsigned char>(text[0])) ||
         !std::isxdigit(static_cast<unsigned char>(text[1]))) {
@@ -41,6 +37,12 @@ std::optional<std::string> selectorAddress(const std::string& text) {
         return std::nullopt;
     }
     return entry;
+}
+
+}  // namespace
+
+int defaultIntervalMs() {
+    return readWholeNumber(kDefaultWaitTime).value_or(0);
 }
 
 void addGlobalOptions(CLI::App& app, GlobalOptions& options) {

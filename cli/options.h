@@ -27,8 +27,4 @@ struct GlobalOptions {
 // Adds the options to `app`, storing into `options` (which must outlive the parse).
 void addGlobalOptions(CLI::App& app, GlobalOptions& options);
 
-// The address selector's entry for `text` (00 to 20, letters in either case; the selector
-// lists them in lower case), or nullopt.
-std::optional<std::string> selectorAddress(const std::string& text);
-
 }  // namespace rfid::cli
