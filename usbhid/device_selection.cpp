@@ -78,7 +78,7 @@ ParsedSelector parseDeviceSelector(std::string_view text) {
         return {DeviceSelector{std::string(value), 0, 0, {}}, {}};
     }
     const std::string expected =
-        "expected VID:PID or VID:PID:INTERFACE in hex (e.g. 16c0:05df or 16c0:05df:0) or a "
+        "expected VID:PID or VID:PID:INTERFACE in hex (e.g. 1234:abcd or 1234:abcd:1) or a "
         "device path such as /dev/hidraw3";
     std::vector<std::string_view> parts;
     std::string_view rest = value;
