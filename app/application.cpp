@@ -74,6 +74,7 @@ int runApplication(int argc, char** argv) {
     MessageBoxErrorReporter errors;
     TForm1 window({library, clock, dialogs, errors, options.expert});
     errors.setParent(&window);
+    window.GetCom();
     if (const QScreen* screen = window.screen()) {
         window.move(screen->availableGeometry().center() - window.rect().center());
     }

@@ -5,9 +5,15 @@
 #include <QLabel>
 #include <QPushButton>
 
-CommunicationGroup::CommunicationGroup(rfid::Session& session, QWidget* parent)
+#include "app/error_reporter.h"
+#include "app/serial_port.h"
+
+CommunicationGroup::CommunicationGroup(rfid::Session& session, ErrorReporter& errors,
+                                       QWidget* parent)
     : QGroupBox(QStringLiteral("通讯信息"), parent),
       session_(session),
+      errors_(errors),
+      Comm1(new SerialPort(session, this)),
       ComboBox1(new QComboBox(this)),
       ComboBox2(new QComboBox(this)),
       setadd(new QComboBox(this)),
@@ -28,6 +34,16 @@ CommunicationGroup::CommunicationGroup(rfid::Session& session, QWidget* parent)
     connect(setadd, &QComboBox::currentTextChanged, this,
             [this](const QString& text) { session_.setadd = text.toStdString(); });
 
+    connect(Button1, &QPushButton::clicked, this, &CommunicationGroup::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &CommunicationGroup::Button2Click);
+    // Only the operator's choices reopen the port, not the defaults selected at start.
+    connect(ComboBox1, &QComboBox::activated, this, &CommunicationGroup::ComboBox1Change);
+    connect(ComboBox2, &QComboBox::activated, this, &CommunicationGroup::ComboBox2Change);
+    connect(Comm1, &SerialPort::lost, this, [this](const QString& reason) {
+        Button2Click();
+        errors_.report(QStringLiteral("串口 %1 已断开：%2").arg(Comm1->commName(), reason));
+    });
+
     auto* layout = new QGridLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("通讯COM口："), this), 0, 0);
     layout->addWidget(ComboBox1, 0, 1);
@@ -44,4 +60,37 @@ void CommunicationGroup::selectDefaults() {
     setadd->setCurrentIndex(0);
     ComboBox2->setCurrentIndex(0);
     session_.setadd = setadd->currentText().toStdString();
+}
+
+void CommunicationGroup::Button1Click() {
+    QString error;
+    if (!Comm1->open(&error)) {
+        errors_.report(error);
+        return;
+    }
+    Button1->setEnabled(false);
+    Button2->setEnabled(true);
+}
+
+void CommunicationGroup::Button2Click() {
+    Comm1->close();
+    Button2->setEnabled(false);
+    Button1->setEnabled(true);
+}
+
+void CommunicationGroup::ComboBox1Change() {
+    Comm1->setCommName(ComboBox1->currentText());
+    Button2Click();
+    Button1Click();
+}
+
+void CommunicationGroup::ComboBox2Change() {
+    Comm1->setBaudRate(ComboBox2->currentText().toInt());
+    Button2Click();
+    Button1Click();
+}
+
+void CommunicationGroup::GetCom() {
+    ComboBox1->clear();
+    ComboBox1->addItems(SerialPort::probe());
 }

@@ -6,21 +6,33 @@
 
 #include "link/session.h"
 
+class ErrorReporter;
 class QComboBox;
 class QPushButton;
+class SerialPort;
 
 class CommunicationGroup : public QGroupBox {
     Q_OBJECT
 public:
-    explicit CommunicationGroup(rfid::Session& session, QWidget* parent = nullptr);
+    CommunicationGroup(rfid::Session& session, ErrorReporter& errors, QWidget* parent = nullptr);
 
     // The start entries: address 00 and the first baud rate.
     void selectDefaults();
 
-    QComboBox* addressSelector() const { return setadd; }
+    SerialPort& serialPort() const { return *Comm1; }
+
+public slots:
+    void Button1Click();  // COM打开
+    void Button2Click();  // COM关闭
+    void ComboBox1Change();
+    void ComboBox2Change();
+    // Lists the serial ports that can be opened now.
+    void GetCom();
 
 private:
     rfid::Session& session_;
+    ErrorReporter& errors_;
+    SerialPort* Comm1;
     QComboBox* ComboBox1;
     QComboBox* ComboBox2;
     QComboBox* setadd;

@@ -79,7 +79,7 @@ TForm1::TForm1(const WindowContext& context, QWidget* parent)
     // Page 0: the three hidden groups above the output format settings.
     auto* first = new QWidget;
     first->setObjectName(kPages[0].name);
-    GroupBox1 = new CommunicationGroup(session_, first);
+    GroupBox1 = new CommunicationGroup(session_, errors_, first);
     GroupBox5 = new RawConsole(session_, dialogs_, errors_, first);
     GroupBox4 = new ReadingStateGroup(session_, first);
     outputFormat_ = new OutputFormatPage(session_, first);
@@ -243,9 +243,14 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::FormClose() {
+    GroupBox1->Button2Click();
     // Every wait and loop sees the flag at its next pass and returns, so the event loop regains
     // control and the program ends even when the window closes inside a running loop.
     session_.requestStop();
+}
+
+void TForm1::GetCom() {
+    GroupBox1->GetCom();
 }
 
 void TForm1::PageControl1Change() {

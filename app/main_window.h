@@ -46,6 +46,7 @@ public:
 public slots:
     void FormCreate();
     void FormClose();
+    void GetCom();
     void PageControl1Change();
     void Timer1Timer();
     void MenuItem2Click();  // save the log

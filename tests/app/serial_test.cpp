@@ -1,0 +1,205 @@
+// The serial receive path: blocks of bytes traced, appended to ReceivedHex and recognised as
+// card detections; the port opened, closed and lost, on a pseudo-terminal standing in for the
+// reader's serial line.
+
+#include <fcntl.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/communication_group.h"
+#include "app/serial_port.h"
+#include "link/serial_receive.h"
+#include "tests/app/window_fixture.h"
+
+using apptest::WindowFixture;
+
+namespace {
+
+void receive(rfid::Session& session, const QByteArray& block) {
+    rfid::receiveSerialBytes(session, reinterpret_cast<const std::uint8_t*>(block.constData()),
+                             static_cast<std::size_t>(block.size()));
+}
+
+// The reader's end of a serial line; the program opens the other end by its path.
+struct PseudoTerminal {
+    PseudoTerminal() {
+        char name[128] = {};
+        if (openpty(&reader, &program, name, nullptr, nullptr) == 0) {
+            path = QString::fromLocal8Bit(name);
+        }
+    }
+    ~PseudoTerminal() {
+        closeReader();
+        if (program >= 0) {
+            ::close(program);
+        }
+    }
+    void send(const QByteArray& bytes) const {
+        QCOMPARE(::write(reader, bytes.constData(), bytes.size()), ssize_t(bytes.size()));
+    }
+    void closeReader() {
+        if (reader >= 0) {
+            ::close(reader);
+            reader = -1;
+        }
+    }
+    int reader = -1;
+    int program = -1;
+    QString path;
+};
+
+}  // namespace
+
+class SerialTest : public QObject {
+    Q_OBJECT
+private slots:
+    void receivePath_data();
+    void receivePath();
+    void openReceiveAndClose();
+    void openFailureLeavesPortClosed();
+    void closingAPortNeverOpened();
+    void lostPortIsClosed();
+};
+
+void SerialTest::receivePath_data() {
+    QTest::addColumn<QString>("handler");
+    QTest::addColumn<QList<QByteArray>>("blocks");
+    QTest::addColumn<QStringList>("log");
+    QTest::addColumn<QString>("received");
+    QTest::newRow("S50 in one block")
+        << "N8Click" << QList<QByteArray>{QByteArray::fromHex("000112345678")}
+        << QStringList{"检测到S50/S70卡", "卡的ID号码为： 12345678", ""} << "";
+    // The first block already names a card: it is reported with the digits that are there,
+    // and the second block starts a new text whose type matches nothing.
+    QTest::newRow("S50 split") << "N8Click"
+                               << QList<QByteArray>{QByteArray::fromHex("000112"),
+                                                    QByteArray::fromHex("345678")}
+                               << QStringList{"检测到S50/S70卡", "卡的ID号码为： 12", ""}
+                               << "345678";
+    QTest::newRow("Ultralight, id cut to 14 digits")
+        << "N8Click" << QList<QByteArray>{QByteArray::fromHex("00020102030405060708")}
+        << QStringList{"检测到Ultralight/desfire卡", "卡的ID号码为： 01020304050607", ""} << "";
+    QTest::newRow("type B") << "N8Click" << QList<QByteArray>{QByteArray::fromHex("0003A1B2C3D4")}
+                            << QStringList{"检测到ISO 14443 B卡", "卡的ID号码为： A1B2C3D4", ""}
+                            << "";
+    QTest::newRow("identity card")
+        << "N8Click" << QList<QByteArray>{QByteArray::fromHex("00041122334455667788")}
+        << QStringList{"中华人民共和国第二代身份证..", "身份证卡的ID号码为： 1122334455667788", ""}
+        << "";
+    QTest::newRow("ISO15693") << "N8Click"
+                              << QList<QByteArray>{QByteArray::fromHex("0005E004010000000001")}
+                              << QStringList{"检测到ISO 15693卡", "卡的ID号码为： E004010000000001",
+                                             ""}
+                              << "";
+    QTest::newRow("unknown type keeps growing")
+        << "N8Click" << QList<QByteArray>{QByteArray::fromHex("0006"), QByteArray::fromHex("01")}
+        << QStringList{""} << "000601";
+    QTest::newRow("too short to hold a type")
+        << "N8Click" << QList<QByteArray>{QByteArray::fromHex("00")} << QStringList{""} << "00";
+    QTest::newRow("debugging trace")
+        << "N7Click" << QList<QByteArray>{QByteArray::fromHex("AA00"), QByteArray::fromHex("01")}
+        << QStringList{" AA 00", " 01"} << "AA0001";
+    QTest::newRow("read/write state only collects")
+        << "N6Click" << QList<QByteArray>{QByteArray::fromHex("000112345678")} << QStringList{""}
+        << "000112345678";
+}
+
+void SerialTest::receivePath() {
+    QFETCH(QString, handler);
+    QFETCH(QList<QByteArray>, blocks);
+    QFETCH(QStringList, log);
+    QFETCH(QString, received);
+    WindowFixture f;
+    QVERIFY(QMetaObject::invokeMethod(f.window.get(), handler.toLatin1().constData()));
+    for (const QByteArray& block : blocks) {
+        receive(f.window->session(), block);
+    }
+    QCOMPARE(f.log(), log);
+    QCOMPARE(QString::fromStdString(f.window->session().ReceivedHex), received);
+}
+
+void SerialTest::openReceiveAndClose() {
+    PseudoTerminal line;
+    QVERIFY(!line.path.isEmpty());
+    WindowFixture f;
+    f.window->N8Click();
+    auto* ports = f.find<QComboBox>("ComboBox1");
+    ports->addItem(line.path);
+    ports->setCurrentIndex(0);
+    f.find<CommunicationGroup>("GroupBox1")->ComboBox1Change();
+    QVERIFY2(f.errors.messages.isEmpty(), qPrintable(f.errors.messages.join('\n')));
+    QVERIFY(!f.find<QPushButton>("Button1")->isEnabled());
+    QVERIFY(f.find<QPushButton>("Button2")->isEnabled());
+
+    line.send(QByteArray::fromHex("000112345678"));
+    QTRY_COMPARE(f.log(), (QStringList{"检测到S50/S70卡", "卡的ID号码为： 12345678", ""}));
+
+    f.find<QPushButton>("Button2")->click();
+    QVERIFY(!f.find<CommunicationGroup>("GroupBox1")->serialPort().isOpen());
+    QVERIFY(f.find<QPushButton>("Button1")->isEnabled());
+    QVERIFY(!f.find<QPushButton>("Button2")->isEnabled());
+
+    // A new baud rate reopens the port.
+    auto* rates = f.find<QComboBox>("ComboBox2");
+    rates->setCurrentIndex(4);
+    f.find<CommunicationGroup>("GroupBox1")->ComboBox2Change();
+    QVERIFY(f.find<CommunicationGroup>("GroupBox1")->serialPort().isOpen());
+    QCOMPARE(f.find<CommunicationGroup>("GroupBox1")->serialPort().baudRate(), 115200);
+    QVERIFY(f.errors.messages.isEmpty());
+
+    // Closing the window closes the port.
+    f.window->close();
+    QVERIFY(!f.find<CommunicationGroup>("GroupBox1")->serialPort().isOpen());
+}
+
+void SerialTest::openFailureLeavesPortClosed() {
+    WindowFixture f;
+    auto* ports = f.find<QComboBox>("ComboBox1");
+    ports->addItem("/dev/no-such-serial-port");
+    ports->setCurrentIndex(0);
+    // The list change closes (which succeeds) and reopens (which fails).
+    f.find<CommunicationGroup>("GroupBox1")->ComboBox1Change();
+    QCOMPARE(f.errors.messages.size(), 1);
+    QVERIFY(f.errors.messages[0].contains("/dev/no-such-serial-port"));
+    QVERIFY(f.find<QPushButton>("Button1")->isEnabled());
+    QVERIFY(!f.find<QPushButton>("Button2")->isEnabled());
+
+    // "COM打开" alone leaves the buttons as they were.
+    f.find<QPushButton>("Button2")->setEnabled(true);
+    f.find<QPushButton>("Button1")->click();
+    QCOMPARE(f.errors.messages.size(), 2);
+    QVERIFY(f.find<QPushButton>("Button1")->isEnabled());
+    QVERIFY(f.find<QPushButton>("Button2")->isEnabled());
+}
+
+void SerialTest::closingAPortNeverOpened() {
+    WindowFixture f;
+    QVERIFY(f.find<QPushButton>("Button1")->isEnabled());
+    QVERIFY(f.find<QPushButton>("Button2")->isEnabled());
+    f.find<QPushButton>("Button2")->click();
+    QVERIFY(f.errors.messages.isEmpty());
+    QVERIFY(f.find<QPushButton>("Button1")->isEnabled());
+    QVERIFY(!f.find<QPushButton>("Button2")->isEnabled());
+}
+
+void SerialTest::lostPortIsClosed() {
+    PseudoTerminal line;
+    WindowFixture f;
+    auto* ports = f.find<QComboBox>("ComboBox1");
+    ports->addItem(line.path);
+    ports->setCurrentIndex(0);
+    f.find<CommunicationGroup>("GroupBox1")->ComboBox1Change();
+    QVERIFY(f.find<CommunicationGroup>("GroupBox1")->serialPort().isOpen());
+    line.closeReader();
+    QTRY_COMPARE(f.errors.messages.size(), 1);
+    QVERIFY(!f.find<CommunicationGroup>("GroupBox1")->serialPort().isOpen());
+    QVERIFY(f.find<QPushButton>("Button1")->isEnabled());
+    QVERIFY(!f.find<QPushButton>("Button2")->isEnabled());
+}
+
+QTEST_MAIN(SerialTest)
+#include "serial_test.moc"
