@@ -20,9 +20,6 @@ public:
     RawConsole(rfid::Session& session, FileDialogs& dialogs, ErrorReporter& errors,
                QWidget* parent = nullptr);
 
-    // The loop box, which a page change by the operator clears.
-    QCheckBox* autoSendBox() const { return CheckBox3; }
-
 public slots:
     void Button3Click();  // 发送数据
     void Button6Click();  // 载入数据

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,6 +33,7 @@ private slots:
     void pageSelection_data();
     void pageSelection();
     void operatorPageChangeClearsLoopBox();
+    void installedPageTakesThePlaceholdersTab();
     void readingStates_data();
     void readingStates();
     void addressSelectorAddressesFrames();
@@ -48,6 +50,9 @@ void WindowTest::startState() {
     QCOMPARE(pages->count(), 6);
     QCOMPARE(pages->currentIndex(), 0);
     QVERIFY(pages->isTabVisible(0));
+    // Three tabs fill the page control's width.
+    const int tabWidth = pages->tabBar()->tabRect(0).width();
+    QVERIFY2(qAbs(tabWidth - (pages->width() / 3 - 1)) <= 4, qPrintable(QString::number(tabWidth)));
     for (int index = 1; index < 6; ++index) {
         QVERIFY2(!pages->isTabVisible(index), qPrintable(pages->tabText(index)));
     }
@@ -164,6 +169,23 @@ void WindowTest::operatorPageChangeClearsLoopBox() {
     autoSend->setChecked(true);
     f.find<QTabWidget>("PageControl1")->setCurrentIndex(1);
     QVERIFY(!autoSend->isChecked());
+}
+
+void WindowTest::installedPageTakesThePlaceholdersTab() {
+    WindowFixture f;
+    auto* pages = f.find<QTabWidget>("PageControl1");
+    auto* autoSend = f.find<QCheckBox>("CheckBox3");
+    f.window->Ultralight1Click();
+    autoSend->setChecked(true);
+    auto* page = new QWidget;
+    page->setObjectName("TabSheet3");
+    f.window->installPage(3, page);
+    QCOMPARE(pages->widget(3), page);
+    QCOMPARE(pages->tabText(3), QStringLiteral("Ultralight"));
+    QVERIFY(!pages->isTabVisible(3));
+    QCOMPARE(pages->currentIndex(), 3);
+    QCOMPARE(f.window->findChildren<QWidget*>("TabSheet3").size(), 1);
+    QVERIFY(autoSend->isChecked());
 }
 
 void WindowTest::readingStates_data() {
