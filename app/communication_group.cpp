@@ -33,6 +33,7 @@ CommunicationGroup::CommunicationGroup(rfid::Session& session, ErrorReporter& er
     }
     connect(setadd, &QComboBox::currentTextChanged, this,
             [this](const QString& text) { session_.setadd = text.toStdString(); });
+    session_.setadd = setadd->currentText().toStdString();
 
     connect(Button1, &QPushButton::clicked, this, &CommunicationGroup::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &CommunicationGroup::Button2Click);
@@ -53,13 +54,6 @@ CommunicationGroup::CommunicationGroup(rfid::Session& session, ErrorReporter& er
     layout->addWidget(setadd, 2, 1);
     layout->addWidget(Button1, 0, 2);
     layout->addWidget(Button2, 1, 2);
-    selectDefaults();
-}
-
-void CommunicationGroup::selectDefaults() {
-    setadd->setCurrentIndex(0);
-    ComboBox2->setCurrentIndex(0);
-    session_.setadd = setadd->currentText().toStdString();
 }
 
 void CommunicationGroup::Button1Click() {

@@ -16,9 +16,6 @@ class CommunicationGroup : public QGroupBox {
 public:
     CommunicationGroup(rfid::Session& session, ErrorReporter& errors, QWidget* parent = nullptr);
 
-    // The start entries: address 00 and the first baud rate.
-    void selectDefaults();
-
     SerialPort& serialPort() const { return *Comm1; }
 
 public slots:

@@ -4,8 +4,10 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTabBar>
@@ -50,6 +52,41 @@ constexpr std::array<const char*, 11> kBoxesClearedOnPageChange = {
     "CheckBox11",                             // ISO14443B: 卡请求
     "CheckBox5",  "CheckBox6", "CheckBox7",   // ISO15693
 };
+
+// The list entries selected when the window is created, wherever their pages put the lists; a
+// list whose page is not built yet is skipped, and selected when its page is installed.
+struct ListDefault {
+    const char* name;
+    int index;
+};
+
+constexpr std::array<ListDefault, 14> kListDefaults = {{
+    {"setadd", 0},      // 00
+    {"ComboBox2", 0},   // 9600
+    {"ComboBox10", 1},  // Philips
+    {"ComboBox11", 0},  // TI
+    {"ComboBox12", 1},  // Philips
+    {"ComboBox13", 2},  // uid
+    {"ComboBox14", 1},
+    {"ComboBox15", 1},
+    {"ComboBox16", 1},
+    {"ComboBox17", 1},
+    {"ComboBox18", 1},
+    {"ComboBox19", 1},  // Philips
+    {"ListBox1", 0},    // page 00
+    {"ListBox2", 4},    // page 04
+}};
+
+void selectListDefaults(const QWidget* within) {
+    for (const ListDefault& list : kListDefaults) {
+        QWidget* found = within->findChild<QWidget*>(QLatin1String(list.name));
+        if (auto* combo = qobject_cast<QComboBox*>(found)) {
+            combo->setCurrentIndex(list.index);
+        } else if (auto* listBox = qobject_cast<QListWidget*>(found)) {
+            listBox->setCurrentRow(list.index);
+        }
+    }
+}
 
 constexpr int kStatusPanelWidths[] = {150, 30, 400, 200};
 
@@ -224,6 +261,7 @@ void TForm1::installPage(int index, QWidget* page) {
     }
     selectingPage_ = false;
     delete placeholder;
+    selectListDefaults(page);
 }
 
 void TForm1::FormCreate() {
@@ -232,7 +270,7 @@ void TForm1::FormCreate() {
     centralWidget()->layout()->activate();
     PageControl1->tabBar()->setStyleSheet(
         QStringLiteral("QTabBar::tab { width: %1px; }").arg(PageControl1->width() / 3 - 1));
-    GroupBox1->selectDefaults();
+    selectListDefaults(this);
     selectPage(0);
     applyStyle(kStartStyle);
 }

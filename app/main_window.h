@@ -40,7 +40,7 @@ public:
     QLabel* statusPanel(int index) const { return statusPanels_.at(index); }
 
     // Puts a page's widget in place of the placeholder at `index` (2 to 5), keeping the tab's
-    // caption and visibility.
+    // caption and visibility, and selects the start entries of the page's lists.
     void installPage(int index, QWidget* page);
 
 public slots:

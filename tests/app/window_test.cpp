@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -179,7 +180,16 @@ void WindowTest::installedPageTakesThePlaceholdersTab() {
     autoSend->setChecked(true);
     auto* page = new QWidget;
     page->setObjectName("TabSheet3");
+    auto* flags = new QComboBox(page);
+    flags->setObjectName("ComboBox13");
+    flags->addItems({"TI", "Philips", "uid"});
+    auto* pagesToRead = new QListWidget(page);
+    pagesToRead->setObjectName("ListBox2");
+    pagesToRead->addItems({"00", "01", "02", "03", "04", "05"});
     f.window->installPage(3, page);
+    // The page's lists get their start entries.
+    QCOMPARE(flags->currentIndex(), 2);
+    QCOMPARE(pagesToRead->currentRow(), 4);
     QCOMPARE(pages->widget(3), page);
     QCOMPARE(pages->tabText(3), QStringLiteral("Ultralight"));
     QVERIFY(!pages->isTabVisible(3));
