@@ -8,18 +8,19 @@
 #include "app/error_reporter.h"
 #include "settings/wait_time.h"
 
-ContinuousLoop::ContinuousLoop(rfid::Session& session, ErrorReporter& errors, LoopSpec spec)
-    : session_(session), errors_(errors), spec_(std::move(spec)) {}
+ContinuousLoop::ContinuousLoop(rfid::Session& session, ErrorReporter& errors,
+                               LoopDeclaration declaration)
+    : session_(session), errors_(errors), declaration_(std::move(declaration)) {}
 
 void ContinuousLoop::run() {
-    while (spec_.box->isChecked() && !session_.stopping()) {
-        for (const LoopStep& step : spec_.steps) {
+    while (declaration_.box->isChecked() && !session_.stopping()) {
+        for (const LoopStep& step : declaration_.steps) {
             const int errorsBefore = errors_.reported();
             step.button->click();
             if (session_.stopping() || errors_.reported() != errorsBefore) {
                 return;
             }
-            const QString pauseText = spec_.pauseField->text();
+            const QString pauseText = declaration_.pauseField->text();
             const std::optional<int> pause = rfid::readWholeNumber(pauseText.toStdString());
             if (!pause) {
                 errors_.report(notWholeNumberMessage(pauseText));

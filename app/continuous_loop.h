@@ -25,7 +25,7 @@ struct LoopStep {
     int marginMs;
 };
 
-struct LoopSpec {
+struct LoopDeclaration {
     QCheckBox* box;
     QLineEdit* pauseField;
     std::vector<LoopStep> steps;
@@ -33,7 +33,7 @@ struct LoopSpec {
 
 class ContinuousLoop {
 public:
-    ContinuousLoop(rfid::Session& session, ErrorReporter& errors, LoopSpec spec);
+    ContinuousLoop(rfid::Session& session, ErrorReporter& errors, LoopDeclaration declaration);
 
     // The box's click handler: does nothing when the click left the box clear. A pass that
     // has started finishes (button and pause) before the box is tested again. A pause field
@@ -44,7 +44,7 @@ public:
 private:
     rfid::Session& session_;
     ErrorReporter& errors_;
-    LoopSpec spec_;
+    LoopDeclaration declaration_;
 };
 
 // The message for a field that should hold a whole number and does not.
