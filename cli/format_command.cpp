@@ -44,11 +44,17 @@ void addFormatCommand(CLI::App& app, Pass& chosen) {
     CLI::App* set = format->add_subcommand("set", "Write the output format");
     set->add_option("CODE", written->code,
                     "Format code (default " + written->code + "), letters in either case")
-        ->transform(CLI::Validator(toWindowCode, "CODE", "format code"));
+        ->type_name("")
+        ->transform(CLI::Validator(toWindowCode, "", "format code"));
     set->add_flag("--semicolon", written->semicolon, "Type \";\" before the number");
     set->add_flag("--question", written->question, "Type \"？\" after the number");
     set->add_flag("--comma", written->comma, "Type a comma in the middle");
     set->add_flag("--cr", written->carriageReturn, "Type a carriage return at the end");
+    std::string codes = "Format codes:\n";
+    for (const FormatCode& entry : formatCodes()) {
+        codes += "  " + std::string(entry.code) + "  " + std::string(entry.caption) + "\n";
+    }
+    set->footer(codes);
     set->callback([&chosen, written] {
         chosen = [format = *written](Session& session) { session.run(writeOutputFormat(format)); };
     });

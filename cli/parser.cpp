@@ -48,8 +48,13 @@ int Parser::exit(const CLI::ParseError& error, std::ostream& out, std::ostream& 
             choices += (choices.empty() ? "" : ", ") + command->get_name();
         }
         const std::vector<std::string> unknown = app_.remaining(true);
-        err << (unknown.empty() ? "A command is required" : unknown.front() + " is not a command")
-            << ": one of " << choices << "\nRun with --help for more information.\n";
+        if (!unknown.empty() && unknown.front().starts_with('-')) {
+            err << unknown.front() << " is not an option here; a command is required";
+        } else {
+            err << (unknown.empty() ? "A command is required"
+                                    : unknown.front() + " is not a command");
+        }
+        err << ": one of " << choices << "\nRun with --help for more information.\n";
         return kExitUsage;
     }
     return app_.exit(error, out, err) == 0 ? kExitSuccess : kExitUsage;

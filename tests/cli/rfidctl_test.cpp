@@ -131,6 +131,7 @@ TEST(RfidctlTest, WrongUsageExits64WithAMessage) {
         {{"--sim", "format"}, "one of get, set"},
         {{"--sim", "bogus"}, "bogus is not a command"},
         {{"--sim", "format", "get", "--bogus"}, "--bogus"},
+        {{"--sim", "format", "--bogus"}, "--bogus is not an option"},
         {{"--sim", "format", "set", "10"}, "10 is not a format code"},
         {{"--sim", "format", "set", "0F", "0A"}, "0A"},
         {{"--sim", "--address", "21", "format", "get"}, "21 is not a reader address"},
