@@ -8,6 +8,7 @@ namespace rfid::testing {
 namespace {
 
 struct BrokenLibrary {
+    std::string name;
     std::string path;
     std::string missing;  // the log line names it
 };
@@ -31,10 +32,12 @@ TEST_P(BrokenLibraries, GiveOneLineNamingFileAndWhatIsMissing) {
     EXPECT_EQ(session.ReceivedHex, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Sim, BrokenLibraries,
-                         ::testing::Values(BrokenLibrary{"/nonexistent/librfidsim.so",
-                                                         "无法载入读写器库"},
-                                           BrokenLibrary{WRITE_ONLY_LIBRARY_PATH, "hidReadData"}));
+INSTANTIATE_TEST_SUITE_P(
+    Sim, BrokenLibraries,
+    ::testing::Values(BrokenLibrary{"MissingFile", "/nonexistent/librfidsim.so",
+                                    "无法载入读写器库"},
+                      BrokenLibrary{"MissingFunction", WRITE_ONLY_LIBRARY_PATH, "hidReadData"}),
+    [](const ::testing::TestParamInfo<BrokenLibrary>& info) { return info.param.name; });
 
 TEST(SimulatorControlOfOtherLibraries, IsUnavailableAndSaysSo) {
     for (const std::string& path :
