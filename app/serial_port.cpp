@@ -64,11 +64,7 @@ void SerialPort::Comm1ReceiveData() {
 QStringList SerialPort::probe() {
     QStringList names;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
-        QSerialPort port(info);
-        if (port.open(QIODevice::ReadWrite)) {
-            names.append(info.portName());
-            port.close();
-        }
+        names.append(info.portName());
     }
     return names;
 }

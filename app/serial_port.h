@@ -27,7 +27,8 @@ public:
     void close();
     bool isOpen() const { return Comm1.isOpen(); }
 
-    // The ports that can be opened now, each opened and closed again to find out.
+    // The serial ports the system has now. They are listed, not opened: opening a port raises
+    // DTR, which resets some attached devices, and the program runs this at every start.
     static QStringList probe();
 
 signals:
