@@ -13,17 +13,8 @@
 
 #include "app/error_reporter.h"
 #include "app/file_dialogs.h"
+#include "app/named_widget.h"
 #include "settings/wait_time.h"
-
-namespace {
-
-QPushButton* button(const char* name, const QString& caption, QWidget* parent) {
-    auto* result = new QPushButton(caption, parent);
-    result->setObjectName(name);
-    return result;
-}
-
-}  // namespace
 
 RawConsole::RawConsole(rfid::Session& session, FileDialogs& dialogs, ErrorReporter& errors,
                        QWidget* parent)
@@ -34,10 +25,10 @@ RawConsole::RawConsole(rfid::Session& session, FileDialogs& dialogs, ErrorReport
       Memo1(new QPlainTextEdit(QStringLiteral("AA 00 03 85 01 78 ff BB"), this)),
       Edit6(new QLineEdit(QStringLiteral("1000"), this)),
       CheckBox3(new QCheckBox(QStringLiteral("自动发送"), this)),
-      Button3(button("Button3", QStringLiteral("发送数据"), this)),
-      Button6(button("Button6", QStringLiteral("载入数据"), this)),
-      Button5(button("Button5", QStringLiteral("另存为"), this)),
-      Button7(button("Button7", QStringLiteral("清空发送框"), this)),
+      Button3(named<QPushButton>("Button3", QStringLiteral("发送数据"), this)),
+      Button6(named<QPushButton>("Button6", QStringLiteral("载入数据"), this)),
+      Button5(named<QPushButton>("Button5", QStringLiteral("另存为"), this)),
+      Button7(named<QPushButton>("Button7", QStringLiteral("清空发送框"), this)),
       autoSend_(session, errors, {CheckBox3, Edit6, {{Button3, LoopWait::Delay, 0}}}) {
     setObjectName("GroupBox5");
     Memo1->setObjectName("Memo1");

@@ -3,22 +3,15 @@
 #include <QBoxLayout>
 #include <QRadioButton>
 
-namespace {
-
-QRadioButton* radio(const char* name, const QString& caption, QWidget* parent) {
-    auto* result = new QRadioButton(caption, parent);
-    result->setObjectName(name);
-    return result;
-}
-
-}  // namespace
+#include "app/named_widget.h"
 
 ReadingStateGroup::ReadingStateGroup(rfid::Session& session, QWidget* parent)
     : QGroupBox(QStringLiteral("读卡状态切换"), parent),
       session_(session),
-      RadioButton3(radio("RadioButton3", QStringLiteral("读写状态"), this)),
-      RadioButton4(radio("RadioButton4", QStringLiteral("USB数据调试状态状态            "), this)),
-      RadioButton19(radio("RadioButton19", QStringLiteral("自动检测卡状态"), this)) {
+      RadioButton3(named<QRadioButton>("RadioButton3", QStringLiteral("读写状态"), this)),
+      RadioButton4(named<QRadioButton>("RadioButton4",
+                                       QStringLiteral("USB数据调试状态状态            "), this)),
+      RadioButton19(named<QRadioButton>("RadioButton19", QStringLiteral("自动检测卡状态"), this)) {
     setObjectName("GroupBox4");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(RadioButton3);

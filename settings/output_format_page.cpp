@@ -9,13 +9,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "app/named_widget.h"
 #include "settings/output_format.h"
 
 namespace {
-
-QString text(std::string_view utf8) {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
 
 // A flat line three pixels high across the group.
 QFrame* separator(const char* name, QWidget* parent) {
@@ -41,15 +38,15 @@ OutputFormatPage::OutputFormatPage(rfid::Session& session, QWidget* parent)
 
     auto* group = new QButtonGroup(this);
     for (const rfid::FormatCode& code : rfid::formatCodes()) {
-        auto* radio = new QRadioButton(text(code.caption), GroupBox27);
-        radio->setObjectName(text(code.radioButton));
+        auto* radio = new QRadioButton(qtText(code.caption), GroupBox27);
+        radio->setObjectName(qtText(code.radioButton));
         group->addButton(radio);
         formatButtons_.push_back(radio);
     }
     formatButtons_.front()->setChecked(true);
     for (const rfid::FormatAddition& addition : rfid::formatAdditions()) {
-        auto* box = new QCheckBox(text(addition.caption), GroupBox27);
-        box->setObjectName(text(addition.checkBox));
+        auto* box = new QCheckBox(qtText(addition.caption), GroupBox27);
+        box->setObjectName(qtText(addition.checkBox));
         additionBoxes_.push_back(box);
     }
 

@@ -8,29 +8,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "app/named_widget.h"
 #include "settings/system_commands.h"
 #include "settings/wait_time.h"
 
 namespace {
 
-QString text(std::string_view utf8) {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
 std::string field(const QLineEdit* edit) {
     return edit->text().toStdString();
-}
-
-QLineEdit* edit(const char* name, std::string_view start, QWidget* parent) {
-    auto* result = new QLineEdit(text(start), parent);
-    result->setObjectName(name);
-    return result;
-}
-
-QPushButton* button(const char* name, const QString& caption, QWidget* parent) {
-    auto* result = new QPushButton(caption, parent);
-    result->setObjectName(name);
-    return result;
 }
 
 }  // namespace
@@ -41,25 +26,25 @@ SystemCommandsPage::SystemCommandsPage(rfid::Session& session, QWidget* parent)
       GroupBox3(new QGroupBox(QStringLiteral("系统命令"), this)),
       GroupBox11(new QGroupBox(QStringLiteral("读卡器硬件状态切换"), this)),
       ComboBox5(new QComboBox(GroupBox3)),
-      Edit4(edit("Edit4", rfid::kDefaultAddressText, GroupBox3)),
-      Edit9(edit("Edit9", rfid::kDefaultSerialText, GroupBox3)),
-      Edit30(edit("Edit30", rfid::kDefaultPeriodText, GroupBox3)),
-      Edit31(edit("Edit31", rfid::kDefaultCountText, GroupBox3)),
-      Edit11(edit("Edit11", rfid::kDefaultPeriodText, GroupBox3)),
-      Edit12(edit("Edit12", rfid::kDefaultCountText, GroupBox3)),
-      Edit33(edit("Edit33", rfid::kDefaultPeriodText, GroupBox3)),
-      Edit34(edit("Edit34", rfid::kDefaultCountText, GroupBox3)),
-      Edit22(edit("Edit22", rfid::kDefaultWaitTime, GroupBox11)),
-      Button12(button("Button12", QStringLiteral("设置"), GroupBox3)),
-      Button4(button("Button4", QStringLiteral("读取"), GroupBox3)),
-      Button11(button("Button11", QStringLiteral("设置"), GroupBox3)),
-      Button14(button("Button14", QStringLiteral("读取"), GroupBox3)),
-      Button13(button("Button13", QStringLiteral("设置"), GroupBox3)),
-      Button20(button("Button20", QStringLiteral("设置"), GroupBox3)),
-      Button23(button("Button23", QStringLiteral("设置"), GroupBox3)),
-      Button21(button("Button21", QStringLiteral("设置"), GroupBox3)),
-      Button52(button("Button52", QStringLiteral("主动读卡"), GroupBox11)),
-      Button53(button("Button53", QStringLiteral("被动读卡"), GroupBox11)) {
+      Edit4(named<QLineEdit>("Edit4", qtText(rfid::kDefaultAddressText), GroupBox3)),
+      Edit9(named<QLineEdit>("Edit9", qtText(rfid::kDefaultSerialText), GroupBox3)),
+      Edit30(named<QLineEdit>("Edit30", qtText(rfid::kDefaultPeriodText), GroupBox3)),
+      Edit31(named<QLineEdit>("Edit31", qtText(rfid::kDefaultCountText), GroupBox3)),
+      Edit11(named<QLineEdit>("Edit11", qtText(rfid::kDefaultPeriodText), GroupBox3)),
+      Edit12(named<QLineEdit>("Edit12", qtText(rfid::kDefaultCountText), GroupBox3)),
+      Edit33(named<QLineEdit>("Edit33", qtText(rfid::kDefaultPeriodText), GroupBox3)),
+      Edit34(named<QLineEdit>("Edit34", qtText(rfid::kDefaultCountText), GroupBox3)),
+      Edit22(named<QLineEdit>("Edit22", qtText(rfid::kDefaultWaitTime), GroupBox11)),
+      Button12(named<QPushButton>("Button12", QStringLiteral("设置"), GroupBox3)),
+      Button4(named<QPushButton>("Button4", QStringLiteral("读取"), GroupBox3)),
+      Button11(named<QPushButton>("Button11", QStringLiteral("设置"), GroupBox3)),
+      Button14(named<QPushButton>("Button14", QStringLiteral("读取"), GroupBox3)),
+      Button13(named<QPushButton>("Button13", QStringLiteral("设置"), GroupBox3)),
+      Button20(named<QPushButton>("Button20", QStringLiteral("设置"), GroupBox3)),
+      Button23(named<QPushButton>("Button23", QStringLiteral("设置"), GroupBox3)),
+      Button21(named<QPushButton>("Button21", QStringLiteral("设置"), GroupBox3)),
+      Button52(named<QPushButton>("Button52", QStringLiteral("主动读卡"), GroupBox11)),
+      Button53(named<QPushButton>("Button53", QStringLiteral("被动读卡"), GroupBox11)) {
     setObjectName("TabSheet4");
     GroupBox3->setObjectName("GroupBox3");
     GroupBox11->setObjectName("GroupBox11");
@@ -67,9 +52,9 @@ SystemCommandsPage::SystemCommandsPage(rfid::Session& session, QWidget* parent)
     ComboBox5->setObjectName("ComboBox5");
     ComboBox5->setEditable(true);
     for (std::string_view rate : rfid::kBaudRateTexts) {
-        ComboBox5->addItem(text(rate));
+        ComboBox5->addItem(qtText(rate));
     }
-    ComboBox5->setEditText(text(rfid::kDefaultBaudRateText));
+    ComboBox5->setEditText(qtText(rfid::kDefaultBaudRateText));
     ComboBox5->setToolTip(QStringLiteral("待设置的波特率"));
     Edit4->setToolTip(QStringLiteral("要设置的新地址 ,十六进制表示。"));
     // The captions take the style's accent colours, so they stay readable in every style.
@@ -178,7 +163,7 @@ void SystemCommandsPage::Button53Click() {
 }
 
 void SystemCommandsPage::Edit22Change() {
-    const QString kept = text(rfid::waitTimeText(Edit22->text().toStdString()));
+    const QString kept = qtText(rfid::waitTimeText(Edit22->text().toStdString()));
     if (kept != Edit22->text()) {
         Edit22->setText(kept);
     }
