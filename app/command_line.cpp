@@ -20,7 +20,11 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("USB 读卡器智能设置: settings and card operations of the RFID reader."));
-    parser.addHelpOption();
+    // Not addHelpOption(): its --help-all lists Qt's own options, which are read before the
+    // window's application object exists and so are refused here.
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Displays help on commandline options."));
+    parser.addOption(help);
     parser.addVersionOption();
     const QCommandLineOption sim(
         QStringLiteral("sim"),
@@ -33,6 +37,9 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         QStringLiteral("Show every page and the hidden groups of the first page."));
     parser.addOptions({sim, library, expert});
     parser.process(rest);
+    if (parser.isSet(help)) {
+        parser.showHelp();
+    }
 
     result.simulator = parser.isSet(sim);
     if (parser.isSet(library)) {
