@@ -54,6 +54,10 @@ ReaderChoice chooseReader(const std::vector<HidInterface>& interfaces, const cha
 // Every HID interface on the system, in the order the system lists them.
 std::vector<HidInterface> enumerateHidInterfaces();
 
+// A device's manufacturer or product string (wchar_t holds UTF-32 on Linux) as UTF-8, with
+// control characters and invalid code points replaced by U+FFFD.
+std::string deviceText(const wchar_t* text);
+
 // "16c0:05df": lower-case hex, four digits each.
 std::string formatIds(std::uint16_t vendorId, std::uint16_t productId);
 

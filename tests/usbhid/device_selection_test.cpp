@@ -135,5 +135,24 @@ TEST(ChooseReader, APathMatchesThroughASymlink) {
     std::filesystem::remove_all(folder);
 }
 
+TEST(DeviceText, IsUtf8WithControlCharactersReplaced) {
+    const std::pair<const wchar_t*, std::string> cases[] = {
+        {L"Acme", "Acme"},
+        {L"RFID 读写器", "RFID 读写器"},
+        {L"\U0001F4E1", "\xF0\x9F\x93\xA1"},
+        {L"evil\x1b]0;title\x07", "evil\xEF\xBF\xBD]0;title\xEF\xBF\xBD"},
+        {L"a\x7f\x9b"
+         L"b",
+         "a\xEF\xBF\xBD\xEF\xBF\xBD"
+         "b"},
+        {L"tab\tnew\nline", "tab\xEF\xBF\xBDnew\xEF\xBF\xBDline"},
+        {L"", ""},
+        {nullptr, ""},
+    };
+    for (const auto& [text, expected] : cases) {
+        EXPECT_EQ(deviceText(text), expected);
+    }
+}
+
 }  // namespace
 }  // namespace rfid::hid
