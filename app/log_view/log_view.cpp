@@ -153,8 +153,7 @@ bool LogView::saveRtf(const QString& path, QString* error) {
         return true;
     }
     if (error != nullptr) {
-        *error = QStringLiteral("Cannot save the log to \"%1\": %2")
-                     .arg(QDir::toNativeSeparators(path), reason);
+        *error = QStringLiteral("无法保存文件 %1：%2").arg(QDir::toNativeSeparators(path), reason);
     }
     return false;
 }
