@@ -1,0 +1,76 @@
+// rfidctl's parser without running anything: the input as one command line, and the input as a
+// batch file whose lines are all parsed and checked. The parser either gives a request naming a
+// command or throws CLI11's usage error, never anything else, and a usage error always says
+// something.
+
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "cli/exit_status.h"
+#include "cli/parser.h"
+#include "fuzz/fuzz_check.h"
+
+namespace {
+
+// In a batch file, this word stands for the file's own path, so that an input can name itself.
+constexpr std::string_view kSelf = "{self}";
+
+const std::string& batchFile() {
+    static const std::string path = [] {
+        std::string name =
+            (std::filesystem::temp_directory_path() / "rfidctl-fuzz-XXXXXX").string();
+        const int fd = ::mkstemp(name.data());
+        FUZZ_CHECK(fd >= 0);
+        ::close(fd);
+        return name;
+    }();
+    static const bool removedAtExit = std::atexit([] { std::remove(batchFile().c_str()); }) == 0;
+    FUZZ_CHECK(removedAtExit);
+    return path;
+}
+
+void parse(const std::string& line) {
+    rfid::cli::Parser parser;
+    try {
+        FUZZ_CHECK(!parser.parse(line).commandName.empty());
+    } catch (const CLI::ParseError& error) {
+        std::ostringstream out;
+        std::ostringstream err;
+        const int status = parser.exit(error, out, err);
+        FUZZ_CHECK(status == rfid::cli::kExitSuccess || status == rfid::cli::kExitUsage);
+        FUZZ_CHECK(status == rfid::cli::kExitSuccess || !err.str().empty());
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // "batch -" reads standard input, which must not wait for a terminal.
+    static const bool quietInput = std::freopen("/dev/null", "r", stdin) != nullptr;
+    FUZZ_CHECK(quietInput);
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+
+    // As a command line, "batch FILE" reads FILE while parsing; a path could name a device
+    // that never ends.
+    if (text.find('/') == std::string_view::npos) {
+        parse(std::string(text));
+    }
+
+    std::string script(text);
+    for (std::size_t at = script.find(kSelf); at != std::string::npos;
+         at = script.find(kSelf, at + batchFile().size())) {
+        script.replace(at, kSelf.size(), batchFile());
+    }
+    std::ofstream(batchFile(), std::ios::binary | std::ios::trunc) << script;
+    parse("batch \"" + batchFile() + "\"");
+    return 0;
+}

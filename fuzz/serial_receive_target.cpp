@@ -1,0 +1,86 @@
+// Bytes arriving on the serial port in blocks of any size, in every reading state: ReceivedHex
+// stays compact upper-case hex of everything not yet reported, the debugging state traces each
+// block, and the card detection state reports a card as soon as one is there.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz/fuzz_check.h"
+#include "link/clock.h"
+#include "link/serial_receive.h"
+#include "link/session.h"
+
+namespace {
+
+using rfid::fuzz::InputReader;
+
+class NoLibrary final : public rfid::ReaderLibrary {
+public:
+    rfid::LibraryCall write(unsigned char*, int) override {
+        FUZZ_CHECK(!"the serial path never writes");
+        return {};
+    }
+    rfid::LibraryCall read(unsigned char*, int) override {
+        FUZZ_CHECK(!"the serial path never reads the library");
+        return {};
+    }
+};
+
+class StillClock final : public rfid::Clock {
+public:
+    std::int64_t tickMs() const override { return 0; }
+    rfid::LocalTime localTime() const override { return {}; }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    InputReader input(data, size);
+    NoLibrary library;
+    StillClock clock;
+    std::vector<std::string> lines;
+    rfid::Session session(
+        library, clock, [] {}, [&lines](std::string line) { lines.push_back(std::move(line)); });
+    constexpr rfid::ReadingState kStates[] = {rfid::ReadingState::ReadWrite,
+                                              rfid::ReadingState::UsbDebug,
+                                              rfid::ReadingState::CardDetect};
+    session.readingState = kStates[input.byte() % 3];
+
+    while (!input.empty()) {
+        const auto block = input.bytes(input.byte());
+        const std::string before = session.ReceivedHex;
+        const std::size_t linesBefore = lines.size();
+        rfid::receiveSerialBytes(session, block.data(), block.size());
+        FUZZ_CHECK(rfid::fuzz::isCompactUpperHex(session.ReceivedHex));
+
+        switch (session.readingState) {
+            case rfid::ReadingState::ReadWrite:
+                FUZZ_CHECK(lines.size() == linesBefore);
+                FUZZ_CHECK(session.ReceivedHex.size() == before.size() + 2 * block.size());
+                break;
+            case rfid::ReadingState::UsbDebug:
+                FUZZ_CHECK(lines.size() == linesBefore + 1);
+                FUZZ_CHECK(lines.back().size() == 3 * block.size());
+                break;
+            case rfid::ReadingState::CardDetect:
+                // Either a card was reported (two lines, reply cleared) or nothing is there yet.
+                if (lines.size() == linesBefore) {
+                    FUZZ_CHECK(rfid::cardDetectionLines(session.ReceivedHex).empty());
+                } else {
+                    FUZZ_CHECK(lines.size() == linesBefore + 2 && session.ReceivedHex.empty());
+                }
+                break;
+        }
+    }
+
+    // checkcard on whatever text ReceivedHex may hold.
+    session.ReceivedHex = std::string(reinterpret_cast<const char*>(data), size);
+    const std::vector<std::string> card = rfid::cardDetectionLines(session.ReceivedHex);
+    const std::size_t linesBefore = lines.size();
+    rfid::checkcard(session);
+    FUZZ_CHECK(lines.size() == linesBefore + card.size());
+    FUZZ_CHECK(size == 0 || card.empty() == !session.ReceivedHex.empty());
+    return 0;
+}
