@@ -18,10 +18,22 @@ CLI::ValidationError lineError(int number, const std::string& message) {
     return CLI::ValidationError("batch", "line " + std::to_string(number) + ": " + message);
 }
 
+// Set while a line of a batch is parsed. A "batch" on such a line is refused once parsed, so its
+// file must not be read meanwhile: a file naming itself would recurse until the stack overflows.
+thread_local bool parsingBatchLine = false;
+
+struct BatchLineParse {
+    BatchLineParse() { parsingBatchLine = true; }
+    ~BatchLineParse() { parsingBatchLine = false; }
+    BatchLineParse(const BatchLineParse&) = delete;
+    BatchLineParse& operator=(const BatchLineParse&) = delete;
+};
+
 Request parseLine(const std::string& line, int number) {
     Parser parser;
     Request request;
     try {
+        const BatchLineParse parsing;
         request = parser.parse(line);
     } catch (const CLI::ParseError& error) {
         // --help and --version end parsing like errors, but with status 0.
@@ -83,6 +95,9 @@ void addBatchCommand(CLI::App& app, Pass& chosen) {
         "--repeat and --interval of its own.");
     batch->add_option("FILE", *source, "The batch file, or - for standard input")->required();
     batch->callback([&chosen, source] {
+        if (parsingBatchLine) {
+            return;
+        }
         chosen = [requests = readBatch(*source)](Session& session) {
             for (const Request& request : requests) {
                 if (session.stopping()) {

@@ -352,5 +352,26 @@ TEST_F(RfidctlFileTest, WrongBatchLineExits64BeforeAnythingRuns) {
     }
 }
 
+// A batch line naming a batch is refused without reading that file, so a file naming itself
+// cannot make the tool recurse, and a missing one is reported as what it is: a nested batch.
+TEST_F(RfidctlFileTest, BatchLineNamingABatchIsRefusedWithoutReadingIt) {
+    const std::string self = (dir / "self.txt").string();
+    file("self.txt", "address get\nbatch " + self + "\n");
+    const std::vector<std::vector<std::string>> runs = {
+        {"--sim", "batch", self},
+        {"--sim", "batch", file("outer.txt", "batch " + self + "\n")},
+        {"--sim", "batch",
+         file("missing.txt", "address get\nbatch " + (dir / "none.txt").string() + "\n")},
+    };
+    for (const auto& args : runs) {
+        const auto run = runRfidctl(args);
+        EXPECT_EQ(run.status, 64) << args.back() << run.err;
+        EXPECT_EQ(run.out, "") << args.back();
+        EXPECT_NE(run.err.find("a batch cannot run another batch"), std::string::npos)
+            << args.back() << "\n"
+            << run.err;
+    }
+}
+
 }  // namespace
 }  // namespace rfid
