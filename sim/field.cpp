@@ -167,7 +167,8 @@ ParsedField parseField(std::string_view text, const CardFamilies& families) {
     json description;
     try {
         description = json::parse(text);
-    } catch (const json::parse_error& error) {
+    } catch (const json::exception& error) {
+        // Besides syntax errors, parsing throws out_of_range for a number too large to hold.
         return {std::nullopt, std::string("malformed JSON: ") + error.what()};
     }
     try {

@@ -64,6 +64,7 @@ void PrintTo(const BadField& c, std::ostream* out) {
 
 const std::vector<BadField> kBadFields = {
     {"Malformed", R"({"reader": {"address": "05")", "malformed JSON"},
+    {"NumberTooLarge", R"({"reader": {"baud": 1e999}})", "malformed JSON"},
     {"NotAnObject", "[1, 2]", "expected an object"},
     {"UnknownFamily", R"({"cards": [{"family": "teapot"}]})", "unknown card family \"teapot\""},
     {"FamilyMissing", R"({"cards": [{}]})", "cards[0]: \"family\""},
