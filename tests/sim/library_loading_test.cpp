@@ -1,5 +1,6 @@
 // What the program sees when the library file or one of its functions is missing.
 
+#include <ostream>
 #include <string>
 
 #include "sim_session.h"
@@ -12,6 +13,10 @@ struct BrokenLibrary {
     std::string path;
     std::string missing;  // the log line names it
 };
+
+void PrintTo(const BrokenLibrary& library, std::ostream* out) {
+    *out << library.name;
+}
 
 class BrokenLibraries : public ::testing::TestWithParam<BrokenLibrary> {};
 
