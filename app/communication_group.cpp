@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "app/error_reporter.h"
+#include "app/named_widget.h"
 #include "app/serial_port.h"
 
 CommunicationGroup::CommunicationGroup(rfid::Session& session, ErrorReporter& errors,
@@ -14,17 +15,12 @@ CommunicationGroup::CommunicationGroup(rfid::Session& session, ErrorReporter& er
       session_(session),
       errors_(errors),
       Comm1(new SerialPort(session, this)),
-      ComboBox1(new QComboBox(this)),
-      ComboBox2(new QComboBox(this)),
-      setadd(new QComboBox(this)),
-      Button1(new QPushButton(QStringLiteral("COM打开"), this)),
-      Button2(new QPushButton(QStringLiteral("COM关闭"), this)) {
+      ComboBox1(named<QComboBox>("ComboBox1", this)),
+      ComboBox2(named<QComboBox>("ComboBox2", this)),
+      setadd(named<QComboBox>("setadd", this)),
+      Button1(named<QPushButton>("Button1", QStringLiteral("COM打开"), this)),
+      Button2(named<QPushButton>("Button2", QStringLiteral("COM关闭"), this)) {
     setObjectName("GroupBox1");
-    ComboBox1->setObjectName("ComboBox1");
-    ComboBox2->setObjectName("ComboBox2");
-    setadd->setObjectName("setadd");
-    Button1->setObjectName("Button1");
-    Button2->setObjectName("Button2");
 
     ComboBox2->addItems({"9600", "19200", "38400", "57600", "115200"});
     // 00 to 20 as two lower-case hex digits: the text goes into the frame unchanged.

@@ -16,8 +16,7 @@ namespace {
 
 // A flat line three pixels high across the group.
 QFrame* separator(const char* name, QWidget* parent) {
-    auto* line = new QFrame(parent);
-    line->setObjectName(name);
+    auto* line = named<QFrame>(name, parent);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     line->setFixedHeight(3);
@@ -29,13 +28,9 @@ QFrame* separator(const char* name, QWidget* parent) {
 OutputFormatPage::OutputFormatPage(rfid::Session& session, QWidget* parent)
     : QWidget(parent),
       session_(session),
-      GroupBox27(new QGroupBox(QStringLiteral(" 输出格式设置 "), this)),
-      Button25(new QPushButton(QStringLiteral("读取"), this)),
-      Button24(new QPushButton(QStringLiteral("设置"), this)) {
-    GroupBox27->setObjectName("GroupBox27");
-    Button25->setObjectName("Button25");
-    Button24->setObjectName("Button24");
-
+      GroupBox27(named<QGroupBox>("GroupBox27", QStringLiteral(" 输出格式设置 "), this)),
+      Button25(named<QPushButton>("Button25", QStringLiteral("读取"), this)),
+      Button24(named<QPushButton>("Button24", QStringLiteral("设置"), this)) {
     auto* group = new QButtonGroup(this);
     for (const rfid::FormatCode& code : rfid::formatCodes()) {
         auto* radio = new QRadioButton(qtText(code.caption), GroupBox27);

@@ -27,28 +27,28 @@ Device& device() {
     return instance;
 }
 
-}  // namespace
-
-extern "C" {
-
-__attribute__((visibility("default"))) int hidWriteData(int, int count, unsigned char* bytes) {
+// One exchange at a time; nothing may escape into the C caller.
+template <typename Call>
+int onDevice(Call call) {
     try {
         Device& reader = device();
         const std::lock_guard guard(reader.lock);
-        return reader.exchange.write(bytes, count);
+        return call(reader.exchange);
     } catch (...) {
         return -1;
     }
 }
 
+}  // namespace
+
+extern "C" {
+
+__attribute__((visibility("default"))) int hidWriteData(int, int count, unsigned char* bytes) {
+    return onDevice([&](rfid::hid::HidExchange& exchange) { return exchange.write(bytes, count); });
+}
+
 __attribute__((visibility("default"))) int hidReadData(int, int size, unsigned char* buffer) {
-    try {
-        Device& reader = device();
-        const std::lock_guard guard(reader.lock);
-        return reader.exchange.read(buffer, size);
-    } catch (...) {
-        return -1;
-    }
+    return onDevice([&](rfid::hid::HidExchange& exchange) { return exchange.read(buffer, size); });
 }
 
 }  // extern "C"
