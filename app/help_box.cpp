@@ -7,7 +7,7 @@
 TForm2::TForm2(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
-    setObjectName("TForm2");
+    setObjectName("Form2");
     setWindowTitle(QStringLiteral("RFID"));
 
     auto* panel = new QFrame(this);

@@ -274,6 +274,7 @@ void WindowTest::helpBoxIsFreshEachTime() {
             auto* box = qobject_cast<TForm2*>(QApplication::activeModalWidget());
             QVERIFY(box != nullptr);
             shown.append(box);
+            QCOMPARE(box->objectName(), QStringLiteral("Form2"));
             QCOMPARE(box->windowTitle(), QStringLiteral("RFID"));
             auto* label = box->findChild<QLabel*>("Label1");
             QCOMPARE(label->text(), QStringLiteral("USB 读卡器智能设置              "));
