@@ -83,4 +83,8 @@ void CommunicationGroup::ComboBox2Change() {
 void CommunicationGroup::GetCom() {
     ComboBox1->clear();
     ComboBox1->addItems(SerialPort::probe());
+    // The list would show its first entry as chosen, yet the port keeps its name until the
+    // operator picks one: show no choice, so the list never names a port that is not the one
+    // "COM打开" opens.
+    ComboBox1->setCurrentIndex(-1);
 }

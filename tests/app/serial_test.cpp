@@ -63,6 +63,7 @@ private slots:
     void openFailureLeavesPortClosed();
     void closingAPortNeverOpened();
     void lostPortIsClosed();
+    void probedListShowsNoChoice();
 };
 
 void SerialTest::receivePath_data() {
@@ -199,6 +200,17 @@ void SerialTest::lostPortIsClosed() {
     QVERIFY(!f.find<CommunicationGroup>("GroupBox1")->serialPort().isOpen());
     QVERIFY(f.find<QPushButton>("Button1")->isEnabled());
     QVERIFY(!f.find<QPushButton>("Button2")->isEnabled());
+}
+
+void SerialTest::probedListShowsNoChoice() {
+    WindowFixture f;
+    auto* ports = f.find<QComboBox>("ComboBox1");
+    f.window->GetCom();
+    QCOMPARE(ports->count(), int(SerialPort::probe().size()));
+    // Whatever ports the machine has, none shows as chosen: "COM打开" would still open COM1.
+    QCOMPARE(ports->currentIndex(), -1);
+    QCOMPARE(f.find<CommunicationGroup>("GroupBox1")->serialPort().commName(),
+             QStringLiteral("COM1"));
 }
 
 QTEST_MAIN(SerialTest)
