@@ -2,6 +2,8 @@
 // ended by their box, by a page change, by an error or by closing the window, and a loop
 // running nested inside another's wait.
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
@@ -58,6 +60,7 @@ private slots:
     void loopNestedInsideAnothersWait();
     void operatorPageChangeEndsLoop();
     void closingTheWindowEndsRunningLoops();
+    void exitInsideNestedLoopsEndsTheEventLoop();
 };
 
 void ConsoleAndLoopsTest::sendJoinsAllLines() {
@@ -327,6 +330,32 @@ void ConsoleAndLoopsTest::closingTheWindowEndsRunningLoops() {
     });
     f.find<QCheckBox>("CheckBox3")->click();
     QVERIFY(f.window->session().stopping());
+    QVERIFY(!f.window->isVisible());
+    QVERIFY(f.errors.messages.isEmpty());
+}
+
+void ConsoleAndLoopsTest::exitInsideNestedLoopsEndsTheEventLoop() {
+    WindowFixture f;
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    f.find<QLineEdit>("Edit6")->setText("600000");
+    QCheckBox innerBox;
+    QPushButton button;
+    QLineEdit pause("600000");
+    ContinuousLoop inner(f.window->session(), f.errors,
+                         {&innerBox, &pause, {{&button, LoopWait::Delayy, 0}}});
+    QObject::connect(&innerBox, &QCheckBox::clicked, [&] { inner.run(); });
+    // The program's own event loop runs the outer loop, the inner one inside its wait, and
+    // "退出" inside the inner one's wait: the event loop must return, not wait out the pauses.
+    QTimer::singleShot(0, f.window.get(), [&] {
+        QTimer::singleShot(0, &innerBox, [&] {
+            QTimer::singleShot(0, f.window.get(),
+                               [&] { f.window->findChild<QAction*>("N4")->trigger(); });
+            innerBox.click();
+        });
+        f.find<QCheckBox>("CheckBox3")->click();
+    });
+    QCOMPARE(QApplication::exec(), 0);
     QVERIFY(!f.window->isVisible());
     QVERIFY(f.errors.messages.isEmpty());
 }
