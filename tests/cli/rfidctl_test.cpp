@@ -205,6 +205,27 @@ TEST(RfidctlTest, LibraryChoiceAndALibraryThatCannotBeLoaded) {
     }
 }
 
+// A reply whose status is neither 00 nor 01 is damaged: exit status 2, also when nothing reports
+// it.
+TEST(RfidctlTest, DamagedReplyExits2) {
+    struct Case {
+        std::vector<std::string> args;
+        Lines lines;
+    };
+    const std::vector<Case> cases = {
+        {{"address", "get"}, {"数据丢包，流水校验出错   <T>", ""}},
+        {{"mode", "active"}, {}},
+        {{"--trace", "raw", "AA00018382BB"}, {"发送...AA00018382BB", "接收...AA0002020000BB"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--library", DAMAGED_REPLY_LIBRARY_PATH};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const auto run = runRfidctl(args);
+        EXPECT_EQ(run.status, 2) << describe(args) << "\n" << run.out << run.err;
+        EXPECT_EQ(shownLines(run.out), c.lines) << describe(args);
+    }
+}
+
 class RfidctlFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
