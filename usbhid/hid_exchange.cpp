@@ -18,20 +18,19 @@ HidExchange::~HidExchange() {
 }
 
 int HidExchange::write(const std::uint8_t* bytes, int count) {
-    if (count < 0 || (count > 0 && bytes == nullptr) || !ensureOpen()) {
+    if (count < 0 || (count > 0 && bytes == nullptr)) {
         return -1;
     }
-    // A reply that came after its command timed out is still queued; left there, it would be
-    // read as the answer to this command.
-    std::vector<std::uint8_t> stale(kMaxInputReportBytes);
-    for (int drained = 0; drained < kMaxDrainedReports; ++drained) {
-        const int got = port_->readReport(stale, kDrainTimeoutMs);
-        if (got < 0) {
-            drop();
+    const bool kept = port_ != nullptr;
+    if (!ensureOpen()) {
+        return -1;
+    }
+    if (!drainPending()) {
+        // A port kept from an earlier call still points at the reader as it was then: unplugged
+        // and plugged back in since, it fails at once although the reader is there again.
+        // Nothing has gone out yet, so opening it afresh lets this command through.
+        if (!kept || !ensureOpen() || !drainPending()) {
             return -1;
-        }
-        if (got == 0) {
-            break;
         }
     }
     const auto frame = std::span<const std::uint8_t>(bytes, static_cast<std::size_t>(count));
@@ -73,6 +72,23 @@ int HidExchange::read(std::uint8_t* buffer, int size) {
     const std::size_t copied = std::min(frame.size(), static_cast<std::size_t>(size));
     std::copy_n(frame.begin(), copied, buffer);
     return static_cast<int>(copied);
+}
+
+bool HidExchange::drainPending() {
+    // A reply that came after its command timed out is still queued; left there, it would be
+    // read as the answer to the next command.
+    std::vector<std::uint8_t> stale(kMaxInputReportBytes);
+    for (int drained = 0; drained < kMaxDrainedReports; ++drained) {
+        const int got = port_->readReport(stale, kDrainTimeoutMs);
+        if (got < 0) {
+            drop();
+            return false;
+        }
+        if (got == 0) {
+            break;
+        }
+    }
+    return true;
 }
 
 bool HidExchange::ensureOpen() {

@@ -24,8 +24,10 @@ public:
     HidExchange(const HidExchange&) = delete;
     HidExchange& operator=(const HidExchange&) = delete;
 
-    // Drops input still pending from an earlier command, then writes the frame. Returns `count`
-    // when every report went out, -1 otherwise (no device, no permission, a write that failed).
+    // Drops input still pending from an earlier command, then writes the frame. A kept port
+    // that fails before anything went out is opened once more, for a reader plugged back in.
+    // Returns `count` when every report went out, -1 otherwise (no device, no permission, a
+    // write that failed).
     int write(const std::uint8_t* bytes, int count);
 
     // Reads reports until the frame's length byte is satisfied or the reply time is up, and
@@ -37,6 +39,9 @@ public:
 
 private:
     bool ensureOpen();
+    // Reads and discards the input reports waiting now; false (and the port dropped) when the
+    // device failed.
+    bool drainPending();
     void drop();
     void report(OpenProblem problem, const std::string& message);
 

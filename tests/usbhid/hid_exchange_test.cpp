@@ -27,6 +27,7 @@ struct FakeDevice {
     std::deque<OpenProblem> openFailures;  // the next opens fail with these
     bool writeFails = false;
     bool readFails = false;
+    int plugIns = 0;  // counts unplugging and plugging back in; older ports fail like a gone device
     std::int64_t now = 0;
     int opens = 0;
     int closes = 0;
@@ -36,11 +37,11 @@ struct FakeDevice {
 
 class FakePort final : public ReportPort {
 public:
-    explicit FakePort(FakeDevice& device) : device_(device) {}
+    explicit FakePort(FakeDevice& device) : device_(device), plugIn_(device.plugIns) {}
     std::size_t reportBytes() const override { return device_.reportBytes; }
 
     int writeReport(std::span<const std::uint8_t> report) override {
-        if (device_.writeFails) {
+        if (device_.writeFails || plugIn_ != device_.plugIns) {
             return -1;
         }
         device_.written.emplace_back(report.begin(), report.end());
@@ -49,7 +50,7 @@ public:
 
     int readReport(std::span<std::uint8_t> buffer, int timeoutMs) override {
         device_.readTimeouts.push_back(timeoutMs);
-        if (device_.readFails) {
+        if (device_.readFails || plugIn_ != device_.plugIns) {
             return -1;
         }
         if (device_.incoming.empty() || device_.incoming.front().at > device_.now + timeoutMs) {
@@ -68,6 +69,7 @@ public:
 
 private:
     FakeDevice& device_;
+    int plugIn_;
 };
 
 struct ExchangeFixture {
@@ -227,11 +229,12 @@ TEST(HidExchange, AFailedCallClosesTheDeviceAndTheNextOneOpensItAgain) {
         bool writeFails;
         bool readFails;
         bool failDuringRead;
+        int freshOpens;  // opens the failing call tries itself, finding no device
     };
     const std::vector<Case> cases = {
-        {"write fails", true, false, false},
-        {"drain before the write fails", false, true, false},
-        {"read fails", false, true, true},
+        {"write fails", true, false, false, 0},
+        {"drain before the write fails", false, true, false, 1},
+        {"read fails", false, true, true, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -241,6 +244,7 @@ TEST(HidExchange, AFailedCallClosesTheDeviceAndTheNextOneOpensItAgain) {
 
         f.device.writeFails = c.writeFails;
         f.device.readFails = c.readFails;
+        f.device.openFailures.assign(static_cast<std::size_t>(c.freshOpens), OpenProblem::NoDevice);
         std::array<std::uint8_t, 245> buffer{};
         if (c.failDuringRead) {
             EXPECT_EQ(f.exchange.read(buffer.data(), 245), -1);
@@ -256,10 +260,48 @@ TEST(HidExchange, AFailedCallClosesTheDeviceAndTheNextOneOpensItAgain) {
         f.device.openFailures.push_back(OpenProblem::NoDevice);
         EXPECT_EQ(f.write({0xAA, 0x00, 0x01, 0x83, 0x82, 0xBB}), -1);
         EXPECT_EQ(f.write({0xAA, 0x00, 0x01, 0x83, 0x82, 0xBB}), 6);
-        EXPECT_EQ(f.device.opens, 3);
+        EXPECT_EQ(f.device.opens, 3 + c.freshOpens);
         f.device.arrive(f.device.now + 10, report64(replyFrame(2)));
         EXPECT_EQ(f.exchange.read(buffer.data(), 245), 7);
-        EXPECT_EQ(f.device.opens, 3) << "an open device is kept";
+        EXPECT_EQ(f.device.opens, 3 + c.freshOpens) << "an open device is kept";
+    }
+}
+
+// Unplugged and plugged back in between two commands: the kept port fails at once, before
+// anything goes out, so the first command after plugging in already reaches the reader.
+TEST(HidExchange, AReaderPluggedBackInWhileIdleAnswersTheNextCommand) {
+    struct Case {
+        const char* name;
+        bool pluggedBackIn;
+        int written;
+    };
+    const std::vector<Case> cases = {
+        {"plugged back in", true, 6},
+        {"still unplugged", false, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExchangeFixture f;
+        std::array<std::uint8_t, 245> buffer{};
+        ASSERT_EQ(f.write({0xAA, 0x00, 0x01, 0x83, 0x82, 0xBB}), 6);
+        f.device.arrive(10, report64(replyFrame(2)));
+        ASSERT_EQ(f.exchange.read(buffer.data(), 245), 7);
+
+        ++f.device.plugIns;
+        if (!c.pluggedBackIn) {
+            f.device.openFailures.push_back(OpenProblem::NoDevice);
+        }
+        EXPECT_EQ(f.write({0xAA, 0x00, 0x01, 0x25, 0x24, 0xBB}), c.written);
+        EXPECT_EQ(f.device.opens, 2);
+        EXPECT_EQ(f.device.closes, 1);
+        if (c.pluggedBackIn) {
+            ASSERT_EQ(f.device.written.size(), 2u);
+            EXPECT_EQ(f.device.written[1][4], 0x25) << "the new command went out on the new port";
+            f.device.arrive(f.device.now + 10, report64(replyFrame(3)));
+            EXPECT_EQ(f.exchange.read(buffer.data(), 245), 8);
+        } else {
+            EXPECT_EQ(f.device.written.size(), 1u);
+        }
     }
 }
 
