@@ -15,9 +15,9 @@ ContinuousLoop::ContinuousLoop(rfid::Session& session, ErrorReporter& errors,
 void ContinuousLoop::run() {
     while (declaration_.box->isChecked() && !session_.stopping()) {
         for (const LoopStep& step : declaration_.steps) {
-            const int errorsBefore = errors_.reported();
+            const int errorsBefore = errors_.reportedHere();
             step.button->click();
-            if (session_.stopping() || errors_.reported() != errorsBefore) {
+            if (session_.stopping() || errors_.reportedHere() != errorsBefore) {
                 return;
             }
             const QString pauseText = declaration_.pauseField->text();

@@ -3,6 +3,9 @@
 // read or written): the operation ends, the operator is told, and the window stays usable.
 
 #include <QString>
+#include <vector>
+
+#include "app/event_pump.h"
 
 class QWidget;
 
@@ -11,19 +14,28 @@ public:
     virtual ~ErrorReporter() = default;
 
     void report(const QString& message) {
-        ++reported_;
+        const auto depth = static_cast<std::size_t>(pumpDepth());
+        if (reportedByDepth_.size() <= depth) {
+            reportedByDepth_.resize(depth + 1);
+        }
+        ++reportedByDepth_[depth];
         show(message);
     }
 
-    // How many errors were reported so far; a loop compares it around a pass to learn whether
-    // the operation it triggered ended with an error.
-    int reported() const { return reported_; }
+    // How many errors were reported so far by operations at the current depth of nested waits.
+    // A loop compares it around a pass to learn whether the operation it triggered ended with
+    // an error; operations run inside that operation's waits report one level deeper, and
+    // their errors end only themselves.
+    int reportedHere() const {
+        const auto depth = static_cast<std::size_t>(pumpDepth());
+        return depth < reportedByDepth_.size() ? reportedByDepth_[depth] : 0;
+    }
 
 protected:
     virtual void show(const QString& message) = 0;
 
 private:
-    int reported_ = 0;
+    std::vector<int> reportedByDepth_;
 };
 
 // The default: a modal message box over `parent`.

@@ -56,6 +56,7 @@ private slots:
     void autoSendUntickedInsideTheWait();
     void autoSendRunsUntilUnticked();
     void autoSendEndsOnPeriodError();
+    void nestedErrorLeavesTheWaitingLoopRunning();
     void loopEndsOnPauseFieldError();
     void loopNestedInsideAnothersWait();
     void operatorPageChangeEndsLoop();
@@ -235,6 +236,32 @@ void ConsoleAndLoopsTest::autoSendEndsOnPeriodError() {
     QCOMPARE(f.errors.messages.size(), 1);
     QVERIFY(box->isChecked());
     QCOMPARE(countSent(f.log()), 1);
+}
+
+void ConsoleAndLoopsTest::nestedErrorLeavesTheWaitingLoopRunning() {
+    WindowFixture f;
+    f.window->N7Click();
+    f.find<QLineEdit>("Edit6")->setText("20");
+    auto* box = f.find<QCheckBox>("CheckBox3");
+    // Another operation, run inside the wait of the first send, fails: that ends it alone.
+    int sentAtError = -1;
+    QTimer::singleShot(0, box, [&] {
+        sentAtError = countSent(f.log());
+        f.errors.report(QStringLiteral("another operation failed"));
+    });
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (sentAtError >= 0 && countSent(f.log()) >= sentAtError + 2) {
+            box->setChecked(false);
+        }
+    });
+    watch.start(0);
+    box->click();
+    watch.stop();
+    QCOMPARE(sentAtError, 1);
+    QCOMPARE(f.errors.messages.size(), 1);
+    QVERIFY(!box->isChecked());
+    QVERIFY(countSent(f.log()) >= 3);
 }
 
 void ConsoleAndLoopsTest::loopEndsOnPauseFieldError() {
