@@ -145,6 +145,7 @@ TEST(HidExchange, ReassemblesAReplyFromItsReports) {
         {"two reports", replyFrame(60), 245, 65},
         {"four reports", replyFrame(200), 245, 205},
         {"longer than the buffer", replyFrame(250), 245, 245},
+        {"largest length byte, five reports", replyFrame(255), 245, 245},
         {"tiny buffer", replyFrame(2), 3, 3},
     };
     for (const auto& c : cases) {
