@@ -51,6 +51,8 @@ SystemCommandsPage::SystemCommandsPage(rfid::Session& session, QWidget* parent)
 
     ComboBox5->setObjectName("ComboBox5");
     ComboBox5->setEditable(true);
+    // A typed rate is sent as typed but never joins the list of rates the reader knows.
+    ComboBox5->setInsertPolicy(QComboBox::NoInsert);
     for (std::string_view rate : rfid::kBaudRateTexts) {
         ComboBox5->addItem(qtText(rate));
     }

@@ -205,7 +205,14 @@ void SettingsPagesTest::systemCommands() {
     QFETCH(QStringList, report);
     WindowFixture f;
     if (field == "ComboBox5") {
-        f.find<QComboBox>("ComboBox5")->setEditText(text);
+        // Typed and confirmed with Enter: the rate is sent as typed, and the list keeps only the
+        // rates the reader knows.
+        auto* rates = f.find<QComboBox>("ComboBox5");
+        rates->lineEdit()->selectAll();
+        QTest::keyClicks(rates->lineEdit(), text);
+        QTest::keyClick(rates->lineEdit(), Qt::Key_Return);
+        QCOMPARE(rates->count(), 5);
+        QCOMPARE(rates->currentText(), text);
     } else if (!field.isEmpty()) {
         f.find<QLineEdit>(field.toLatin1().constData())->setText(text);
     }
