@@ -48,6 +48,8 @@ void Session::SendHex(std::string_view frameText) {
         addLine("帧数据超过255字节，未发送   " + stamp() + std::string(kCrLf));
         return;
     }
+    // A library written in C may copy from the buffer before looking at the count.
+    frame.reserve(1);
     const int count = static_cast<int>(frame.size());
     const LibraryCall written = library_->write(frame.data(), count);
     if (!written.reached) {

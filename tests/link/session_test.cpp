@@ -64,9 +64,10 @@ TEST_F(SendHexTest, WriteFailureKeepsThePreviousReplyAndReadsNothing) {
     EXPECT_EQ(lines, std::vector<std::string>{"无有效数据，请检查设备是否联接...."});
 }
 
-TEST_F(SendHexTest, EmptyFrameAsksTheLibraryToWriteZeroBytes) {
+TEST_F(SendHexTest, EmptyFrameAsksTheLibraryToWriteZeroBytesFromARealBuffer) {
     session.SendHex("");
     EXPECT_EQ(reader.writeCounts, std::vector<int>{0});
+    EXPECT_FALSE(reader.handedNullBuffer);
 }
 
 TEST_F(SendHexTest, FrameLongerThan255BytesIsNotWritten) {

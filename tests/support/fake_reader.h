@@ -25,11 +25,13 @@ public:
     std::optional<int> writeResult;
     std::string missing;  // non-empty: every call fails with this problem
     int reads = 0;
+    bool handedNullBuffer = false;
 
     LibraryCall write(unsigned char* bytes, int count) override {
         if (!missing.empty()) {
             return {false, 0, missing};
         }
+        handedNullBuffer = handedNullBuffer || bytes == nullptr;
         writeCounts.push_back(count);
         written.push_back(bytesToHex(bytes, static_cast<std::size_t>(count)));
         return {true, writeResult.value_or(count), {}};
