@@ -125,8 +125,10 @@ void RawConsole::Button5Click() {
     for (const QString& line : consoleLines()) {
         content += line.toUtf8() + "\r\n";
     }
-    // Written beside the target and renamed over it, so a failed save leaves the old file whole.
+    // Written beside the target and renamed over it, so a failed save leaves the old file whole;
+    // in a folder that allows no new file, a writable file is still overwritten in place.
     QSaveFile file(*path);
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() ||
         !file.commit()) {
         errors_.report(QStringLiteral("无法保存文件 %1：%2").arg(*path, file.errorString()));

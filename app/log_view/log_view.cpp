@@ -138,8 +138,10 @@ bool LogView::saveRtf(const QString& path, QString* error) {
     const std::string rtf = rfid::rtfDocument(lines);
 
     // QSaveFile replaces the file only once everything is written, so a failed save never
-    // leaves a half-written log behind.
+    // leaves a half-written log behind; in a folder that allows no new file, a writable file is
+    // still overwritten in place.
     QSaveFile file(path);
+    file.setDirectWriteFallback(true);
     QString reason;
     if (!file.open(QIODevice::WriteOnly)) {
         reason = file.errorString();
