@@ -162,6 +162,7 @@ TForm1::TForm1(const WindowContext& context, QWidget* parent)
 
     connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::PageControl1Change);
     connect(RichEdit1, &LogView::saveRequested, this, &TForm1::MenuItem2Click);
+    Timer1.setParent(this);
     Timer1.setObjectName("Timer1");
     Timer1.setInterval(1000);
     connect(&Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);

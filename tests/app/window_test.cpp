@@ -315,6 +315,10 @@ void WindowTest::saveLog() {
 
 void WindowTest::clockPanel() {
     WindowFixture f;
+    auto* timer = f.window->findChild<QTimer*>("Timer1");
+    QVERIFY(timer != nullptr);
+    QVERIFY(timer->isActive());
+    QCOMPARE(timer->interval(), 1000);
     f.window->statusPanel(3)->clear();
     f.window->Timer1Timer();
     QCOMPARE(f.window->statusPanel(3)->text(), QStringLiteral("   2024.03.05   02:07:09 PM   "));
