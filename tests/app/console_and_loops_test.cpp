@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 #include "app/continuous_loop.h"
 #include "tests/app/window_fixture.h"
@@ -39,6 +40,32 @@ void writeFile(const QString& path, const QByteArray& content) {
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(content);
 }
+
+// The window shown with auto-send pausing 600000 ms, and a second loop, pausing as long, ready
+// to run inside auto-send's wait: only the stop flag can end these waits promptly.
+struct NestedLoops {
+    WindowFixture f;
+    QCheckBox innerBox;
+    QPushButton button;
+    QLineEdit pause{QStringLiteral("600000")};
+    ContinuousLoop inner{
+        f.window->session(), f.errors, {&innerBox, &pause, {{&button, LoopWait::Delayy, 0}}}};
+
+    NestedLoops() {
+        f.window->show();
+        f.find<QLineEdit>("Edit6")->setText("600000");
+        QObject::connect(&innerBox, &QCheckBox::clicked, [this] { inner.run(); });
+    }
+
+    // Starts auto-send, the inner loop inside its wait, and `end` inside the inner one's wait.
+    void run(std::function<void()> end) {
+        QTimer::singleShot(0, &innerBox, [this, end] {
+            QTimer::singleShot(0, f.window.get(), end);
+            innerBox.click();
+        });
+        f.find<QCheckBox>("CheckBox3")->click();
+    }
+};
 
 }  // namespace
 
@@ -340,48 +367,23 @@ void ConsoleAndLoopsTest::operatorPageChangeEndsLoop() {
 }
 
 void ConsoleAndLoopsTest::closingTheWindowEndsRunningLoops() {
-    WindowFixture f;
-    f.window->show();
+    NestedLoops scene;
+    WindowFixture& f = scene.f;
     QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
-    // Long pauses: only the stop flag can end these waits promptly.
-    f.find<QLineEdit>("Edit6")->setText("600000");
-    QCheckBox innerBox;
-    QPushButton button;
-    QLineEdit pause("600000");
-    ContinuousLoop inner(f.window->session(), f.errors,
-                         {&innerBox, &pause, {{&button, LoopWait::Delayy, 0}}});
-    QObject::connect(&innerBox, &QCheckBox::clicked, [&] { inner.run(); });
-    QTimer::singleShot(0, &innerBox, [&] {
-        QTimer::singleShot(0, f.window.get(), [&] { f.window->close(); });
-        innerBox.click();
-    });
-    f.find<QCheckBox>("CheckBox3")->click();
+    scene.run([&] { f.window->close(); });
     QVERIFY(f.window->session().stopping());
     QVERIFY(!f.window->isVisible());
     QVERIFY(f.errors.messages.isEmpty());
 }
 
 void ConsoleAndLoopsTest::exitInsideNestedLoopsEndsTheEventLoop() {
-    WindowFixture f;
-    f.window->show();
+    NestedLoops scene;
+    WindowFixture& f = scene.f;
     QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
-    f.find<QLineEdit>("Edit6")->setText("600000");
-    QCheckBox innerBox;
-    QPushButton button;
-    QLineEdit pause("600000");
-    ContinuousLoop inner(f.window->session(), f.errors,
-                         {&innerBox, &pause, {{&button, LoopWait::Delayy, 0}}});
-    QObject::connect(&innerBox, &QCheckBox::clicked, [&] { inner.run(); });
-    // The program's own event loop runs the outer loop, the inner one inside its wait, and
-    // "退出" inside the inner one's wait: the event loop must return, not wait out the pauses.
-    QTimer::singleShot(0, f.window.get(), [&] {
-        QTimer::singleShot(0, &innerBox, [&] {
-            QTimer::singleShot(0, f.window.get(),
-                               [&] { f.window->findChild<QAction*>("N4")->trigger(); });
-            innerBox.click();
-        });
-        f.find<QCheckBox>("CheckBox3")->click();
-    });
+    // The program's own event loop runs both loops and "退出" inside the inner one's wait: the
+    // event loop must return, not wait out the pauses.
+    QTimer::singleShot(0, f.window.get(),
+                       [&] { scene.run([&] { f.window->findChild<QAction*>("N4")->trigger(); }); });
     QCOMPARE(QApplication::exec(), 0);
     QVERIFY(!f.window->isVisible());
     QVERIFY(f.errors.messages.isEmpty());
