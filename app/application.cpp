@@ -8,13 +8,14 @@
 #include <cstdlib>
 
 #include "app/command_line.h"
-#include "app/error_reporter.h"
-#include "app/file_dialogs.h"
 #include "app/main_window.h"
 #include "link/clock.h"
 #include "link/library_choice.h"
 #include "link/reader_library.h"
 #include "link/simulator_control.h"
+#include "ui/dialogs.h"
+#include "ui/error_reporter.h"
+#include "ui/event_pump.h"
 
 namespace {
 
@@ -70,9 +71,9 @@ int runApplication(int argc, char** argv) {
     }
 
     rfid::SystemClock clock;
-    QtFileDialogs dialogs;
+    QtDialogs dialogs;
     MessageBoxErrorReporter errors;
-    TForm1 window({library, clock, dialogs, errors, options.expert});
+    TForm1 window({library, clock, dialogs, errors, pumpEvents, options.expert});
     errors.setParent(&window);
     window.GetCom();
     if (const QScreen* screen = window.screen()) {

@@ -5,9 +5,10 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/error_reporter.h"
-#include "app/named_widget.h"
 #include "app/serial_port.h"
+#include "settings/system_commands.h"
+#include "ui/error_reporter.h"
+#include "ui/named_widget.h"
 
 CommunicationGroup::CommunicationGroup(rfid::Session& session, ErrorReporter& errors,
                                        QWidget* parent)
@@ -22,7 +23,9 @@ CommunicationGroup::CommunicationGroup(rfid::Session& session, ErrorReporter& er
       Button2(named<QPushButton>("Button2", QStringLiteral("COM关闭"), this)) {
     setObjectName("GroupBox1");
 
-    ComboBox2->addItems({"9600", "19200", "38400", "57600", "115200"});
+    for (std::string_view rate : rfid::kBaudRateTexts) {
+        ComboBox2->addItem(qtText(rate));
+    }
     // 00 to 20 as two lower-case hex digits: the text goes into the frame unchanged.
     for (int address = 0; address <= 0x20; ++address) {
         setadd->addItem(QStringLiteral("%1").arg(address, 2, 16, QLatin1Char('0')));
@@ -87,4 +90,13 @@ void CommunicationGroup::GetCom() {
     // operator picks one: show no choice, so the list never names a port that is not the one
     // "COM打开" opens.
     ComboBox1->setCurrentIndex(-1);
+}
+
+void CommunicationGroup::selectStartEntries() {
+    setadd->setCurrentIndex(0);
+    ComboBox2->setCurrentIndex(0);
+}
+
+void CommunicationGroup::selectAddressEntry(int entry) {
+    setadd->setCurrentIndex(entry);
 }

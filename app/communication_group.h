@@ -26,6 +26,11 @@ public slots:
     // Lists the serial ports that can be opened now.
     void GetCom();
 
+    // Address 00 and 9600 baud, as the window is created.
+    void selectStartEntries();
+    // Entry n of setadd is the address n in hex; every later frame carries it.
+    void selectAddressEntry(int entry);
+
 private:
     rfid::Session& session_;
     ErrorReporter& errors_;

@@ -7,16 +7,13 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 
+#include "app/card_pages.h"
 #include "app/communication_group.h"
-#include "app/error_reporter.h"
-#include "app/event_pump.h"
-#include "app/file_dialogs.h"
 #include "app/help_box.h"
 #include "app/log_view/log_view.h"
 #include "app/raw_console.h"
@@ -25,6 +22,11 @@
 #include "link/time_stamp.h"
 #include "settings/output_format_page.h"
 #include "settings/system_commands_page.h"
+#include "ui/dialogs.h"
+#include "ui/error_reporter.h"
+#include "ui/named_widget.h"
+#include "ui/page.h"
+#include "ui/page_context.h"
 
 namespace {
 
@@ -42,52 +44,6 @@ constexpr std::array<PageEntry, 6> kPages = {{
     {"TabSheet6", "ISO15693"},
 }};
 
-// The loop boxes that a page change by the operator clears, wherever their pages put them.
-// The identity-card boxes and the combined write-and-read box are left alone on purpose; a box
-// whose page is not built yet is skipped.
-constexpr std::array<const char*, 11> kBoxesClearedOnPageChange = {
-    "CheckBox3",                              // raw frame console: 自动发送
-    "CheckBox2",  "CheckBox1", "CheckBox4",   // S50/S70
-    "CheckBox8",  "CheckBox9", "CheckBox10",  // Ultralight
-    "CheckBox11",                             // ISO14443B: 卡请求
-    "CheckBox5",  "CheckBox6", "CheckBox7",   // ISO15693
-};
-
-// The list entries selected when the window is created, wherever their pages put the lists; a
-// list whose page is not built yet is skipped, and selected when its page is installed.
-struct ListDefault {
-    const char* name;
-    int index;
-};
-
-constexpr std::array<ListDefault, 14> kListDefaults = {{
-    {"setadd", 0},      // 00
-    {"ComboBox2", 0},   // 9600
-    {"ComboBox10", 1},  // Philips
-    {"ComboBox11", 0},  // TI
-    {"ComboBox12", 1},  // Philips
-    {"ComboBox13", 2},  // uid
-    {"ComboBox14", 1},
-    {"ComboBox15", 1},
-    {"ComboBox16", 1},
-    {"ComboBox17", 1},
-    {"ComboBox18", 1},
-    {"ComboBox19", 1},  // Philips
-    {"ListBox1", 0},    // page 00
-    {"ListBox2", 4},    // page 04
-}};
-
-void selectListDefaults(const QWidget* within) {
-    for (const ListDefault& list : kListDefaults) {
-        QWidget* found = within->findChild<QWidget*>(QLatin1String(list.name));
-        if (auto* combo = qobject_cast<QComboBox*>(found)) {
-            combo->setCurrentIndex(list.index);
-        } else if (auto* listBox = qobject_cast<QListWidget*>(found)) {
-            listBox->setCurrentRow(list.index);
-        }
-    }
-}
-
 constexpr int kStatusPanelWidths[] = {150, 30, 400, 200};
 
 }  // namespace
@@ -99,7 +55,7 @@ TForm1::TForm1(const WindowContext& context, QWidget* parent)
       errors_(context.errors),
       dialogs_(context.dialogs),
       clock_(context.clock),
-      session_(context.library, context.clock, pumpEvents, [this](std::string line) {
+      session_(context.library, context.clock, context.pump, [this](std::string line) {
           if (RichEdit1 != nullptr) {
               RichEdit1->appendLine(line);
           }
@@ -108,14 +64,12 @@ TForm1::TForm1(const WindowContext& context, QWidget* parent)
     setWindowTitle(QStringLiteral("RFID"));
 
     auto* central = new QWidget(this);
-    PageControl1 = new QTabWidget(central);
-    PageControl1->setObjectName("PageControl1");
+    PageControl1 = named<QTabWidget>("PageControl1", central);
     PageControl1->setUsesScrollButtons(true);
     PageControl1->setMinimumWidth(640);
 
     // Page 0: the three hidden groups above the output format settings.
-    auto* first = new QWidget;
-    first->setObjectName(kPages[0].name);
+    auto* first = named<QWidget>(kPages[0].name);
     GroupBox1 = new CommunicationGroup(session_, errors_, first);
     GroupBox5 = new RawConsole(session_, dialogs_, errors_, first);
     GroupBox4 = new ReadingStateGroup(session_, first);
@@ -133,8 +87,7 @@ TForm1::TForm1(const WindowContext& context, QWidget* parent)
     systemCommands_ = new SystemCommandsPage(session_);
     PageControl1->addTab(systemCommands_, QString::fromUtf8(kPages[1].caption));
     for (std::size_t index = 2; index < kPages.size(); ++index) {
-        auto* placeholder = new QWidget;
-        placeholder->setObjectName(kPages[index].name);
+        auto* placeholder = named<QWidget>(kPages[index].name);
         PageControl1->addTab(placeholder, QString::fromUtf8(kPages[index].caption));
     }
     for (int index = 1; index < PageControl1->count(); ++index) {
@@ -155,6 +108,13 @@ TForm1::TForm1(const WindowContext& context, QWidget* parent)
     layout->addWidget(PageControl1, 3);
     layout->addWidget(logGroup, 2);
     setCentralWidget(central);
+
+    const PageContext pageContext{session_, errors_, dialogs_, systemCommands_->waitTimeField(),
+                                  [this](int entry) { GroupBox1->selectAddressEntry(entry); }};
+    for (const CardPageEntry& card : cardPages()) {
+        installPage(card.tab, card.create(pageContext));
+    }
+    wireCardPages(*this);
 
     buildMenus();
     buildShortcuts();
@@ -236,8 +196,7 @@ void TForm1::buildStatusBar() {
     const QString texts[] = {QStringLiteral("  RFID"), QString(),
                              QStringLiteral("  演示系统  V 6.0"), QString()};
     for (std::size_t index = 0; index < statusPanels_.size(); ++index) {
-        auto* panel = new QLabel(texts[index], bar);
-        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(index));
+        auto* panel = named<QLabel>("StatusPanel" + std::to_string(index), texts[index], bar);
         panel->setFixedWidth(kStatusPanelWidths[index]);
         panel->setFrameShape(QFrame::StyledPanel);
         bar->addWidget(panel);
@@ -245,7 +204,7 @@ void TForm1::buildStatusBar() {
     }
 }
 
-void TForm1::installPage(int index, QWidget* page) {
+void TForm1::installPage(int index, Page* page) {
     if (index < 2 || index >= PageControl1->count()) {
         return;
     }
@@ -262,7 +221,8 @@ void TForm1::installPage(int index, QWidget* page) {
     }
     selectingPage_ = false;
     delete placeholder;
-    selectListDefaults(page);
+    cardPages_.push_back(page);
+    page->selectStartEntries();
 }
 
 void TForm1::FormCreate() {
@@ -271,7 +231,7 @@ void TForm1::FormCreate() {
     centralWidget()->layout()->activate();
     PageControl1->tabBar()->setStyleSheet(
         QStringLiteral("QTabBar::tab { width: %1px; }").arg(PageControl1->width() / 3 - 1));
-    selectListDefaults(this);
+    GroupBox1->selectStartEntries();
     selectPage(0);
     applyStyle(kStartStyle);
 }
@@ -296,8 +256,9 @@ void TForm1::PageControl1Change() {
     if (selectingPage_) {
         return;
     }
-    for (const char* name : kBoxesClearedOnPageChange) {
-        if (auto* box = findChild<QCheckBox*>(QLatin1String(name))) {
+    GroupBox5->autoSendBox()->setChecked(false);
+    for (const Page* page : cardPages_) {
+        for (QCheckBox* box : page->boxesClearedOnPageChange()) {
             box->setChecked(false);
         }
     }

@@ -6,14 +6,16 @@
 #include <QMainWindow>
 #include <QTimer>
 #include <array>
+#include <vector>
 
 #include "link/session.h"
 
 class CommunicationGroup;
+class Dialogs;
 class ErrorReporter;
-class FileDialogs;
 class LogView;
 class OutputFormatPage;
+class Page;
 class QLabel;
 class QTabWidget;
 class RawConsole;
@@ -23,8 +25,10 @@ class SystemCommandsPage;
 struct WindowContext {
     rfid::ReaderLibrary& library;
     const rfid::Clock& clock;
-    FileDialogs& dialogs;
+    Dialogs& dialogs;
     ErrorReporter& errors;
+    // Runs pending events inside the waits; tests pass one that also moves their clock.
+    rfid::EventPump pump;
     // Shows every tab and the hidden groups of the first page.
     bool expert = false;
 };
@@ -39,9 +43,10 @@ public:
     LogView* logView() const { return RichEdit1; }
     QLabel* statusPanel(int index) const { return statusPanels_.at(index); }
 
-    // Puts a page's widget in place of the placeholder at `index` (2 to 5), keeping the tab's
-    // caption and visibility, and selects the start entries of the page's lists.
-    void installPage(int index, QWidget* page);
+    // Puts a card page in place of the placeholder at `index` (2 to 5), keeping the tab's
+    // caption and visibility, and selects the start entries of the page's lists. From then on a
+    // page change by the operator clears the page's loop boxes.
+    void installPage(int index, Page* page);
 
 public slots:
     void FormCreate();
@@ -81,7 +86,7 @@ private:
     void selectPage(int index);
 
     ErrorReporter& errors_;
-    FileDialogs& dialogs_;
+    Dialogs& dialogs_;
     const rfid::Clock& clock_;
     LogView* RichEdit1 = nullptr;
     rfid::Session session_;
@@ -91,6 +96,7 @@ private:
     ReadingStateGroup* GroupBox4 = nullptr;
     OutputFormatPage* outputFormat_ = nullptr;
     SystemCommandsPage* systemCommands_ = nullptr;
+    std::vector<Page*> cardPages_;
     std::array<QLabel*, 4> statusPanels_{};
     QTimer Timer1;
     // Set while a page-selection operation switches pages: that is no page change by the

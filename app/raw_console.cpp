@@ -11,32 +11,29 @@
 #include <QTextBlock>
 #include <optional>
 
-#include "app/error_reporter.h"
-#include "app/file_dialogs.h"
-#include "app/named_widget.h"
-#include "settings/wait_time.h"
+#include "link/whole_number.h"
+#include "ui/dialogs.h"
+#include "ui/error_reporter.h"
+#include "ui/named_widget.h"
 
-RawConsole::RawConsole(rfid::Session& session, FileDialogs& dialogs, ErrorReporter& errors,
+RawConsole::RawConsole(rfid::Session& session, Dialogs& dialogs, ErrorReporter& errors,
                        QWidget* parent)
     : QGroupBox(QStringLiteral("发送信息"), parent),
       session_(session),
       dialogs_(dialogs),
       errors_(errors),
-      Memo1(new QPlainTextEdit(QStringLiteral("AA 00 03 85 01 78 ff BB"), this)),
-      Edit6(new QLineEdit(QStringLiteral("1000"), this)),
-      CheckBox3(new QCheckBox(QStringLiteral("自动发送"), this)),
+      Memo1(named<QPlainTextEdit>("Memo1", QStringLiteral("AA 00 03 85 01 78 ff BB"), this)),
+      Edit6(named<QLineEdit>("Edit6", QStringLiteral("1000"), this)),
+      CheckBox3(named<QCheckBox>("CheckBox3", QStringLiteral("自动发送"), this)),
       Button3(named<QPushButton>("Button3", QStringLiteral("发送数据"), this)),
       Button6(named<QPushButton>("Button6", QStringLiteral("载入数据"), this)),
       Button5(named<QPushButton>("Button5", QStringLiteral("另存为"), this)),
       Button7(named<QPushButton>("Button7", QStringLiteral("清空发送框"), this)),
       autoSend_(session, errors, {CheckBox3, Edit6, {{Button3, LoopWait::Delay, 0}}}) {
     setObjectName("GroupBox5");
-    Memo1->setObjectName("Memo1");
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setMinimumHeight(60);
-    Edit6->setObjectName("Edit6");
     Edit6->setMaximumWidth(70);
-    CheckBox3->setObjectName("CheckBox3");
 
     auto* period = new QHBoxLayout;
     period->addWidget(new QLabel(QStringLiteral("周期："), this));

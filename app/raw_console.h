@@ -5,10 +5,10 @@
 
 #include <QGroupBox>
 
-#include "app/continuous_loop.h"
+#include "ui/continuous_loop.h"
 
 class ErrorReporter;
-class FileDialogs;
+class Dialogs;
 class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -17,8 +17,11 @@ class QPushButton;
 class RawConsole : public QGroupBox {
     Q_OBJECT
 public:
-    RawConsole(rfid::Session& session, FileDialogs& dialogs, ErrorReporter& errors,
+    RawConsole(rfid::Session& session, Dialogs& dialogs, ErrorReporter& errors,
                QWidget* parent = nullptr);
+
+    // CheckBox3 "自动发送", which a page change by the operator clears.
+    QCheckBox* autoSendBox() const { return CheckBox3; }
 
 public slots:
     void Button3Click();  // 发送数据
@@ -31,7 +34,7 @@ private:
     QStringList consoleLines() const;
 
     rfid::Session& session_;
-    FileDialogs& dialogs_;
+    Dialogs& dialogs_;
     ErrorReporter& errors_;
     QPlainTextEdit* Memo1;
     QLineEdit* Edit6;

@@ -3,7 +3,7 @@
 #include <QBoxLayout>
 #include <QRadioButton>
 
-#include "app/named_widget.h"
+#include "ui/named_widget.h"
 
 ReadingStateGroup::ReadingStateGroup(rfid::Session& session, QWidget* parent)
     : QGroupBox(QStringLiteral("读卡状态切换"), parent),

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <memory>
 
+#include "link/whole_number.h"
 #include "settings/wait_time.h"
 
 namespace rfid::cli {

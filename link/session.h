@@ -62,9 +62,6 @@ public:
     std::string stamp() const;
     void addLine(std::string line) const;
 
-    // Replaces the library, for example when the operator picks another one.
-    void setLibrary(ReaderLibrary& library) { library_ = &library; }
-
 private:
     ReaderLibrary* library_;
     const Clock& clock_;

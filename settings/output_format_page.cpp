@@ -9,8 +9,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/named_widget.h"
 #include "settings/output_format.h"
+#include "ui/named_widget.h"
 
 namespace {
 
@@ -33,15 +33,13 @@ OutputFormatPage::OutputFormatPage(rfid::Session& session, QWidget* parent)
       Button24(named<QPushButton>("Button24", QStringLiteral("设置"), this)) {
     auto* group = new QButtonGroup(this);
     for (const rfid::FormatCode& code : rfid::formatCodes()) {
-        auto* radio = new QRadioButton(qtText(code.caption), GroupBox27);
-        radio->setObjectName(qtText(code.radioButton));
+        auto* radio = named<QRadioButton>(code.radioButton, qtText(code.caption), GroupBox27);
         group->addButton(radio);
         formatButtons_.push_back(radio);
     }
     formatButtons_.front()->setChecked(true);
     for (const rfid::FormatAddition& addition : rfid::formatAdditions()) {
-        auto* box = new QCheckBox(qtText(addition.caption), GroupBox27);
-        box->setObjectName(qtText(addition.checkBox));
+        auto* box = named<QCheckBox>(addition.checkBox, qtText(addition.caption), GroupBox27);
         additionBoxes_.push_back(box);
     }
 

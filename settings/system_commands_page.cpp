@@ -8,9 +8,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/named_widget.h"
 #include "settings/system_commands.h"
 #include "settings/wait_time.h"
+#include "ui/named_widget.h"
 
 namespace {
 
@@ -23,9 +23,9 @@ std::string field(const QLineEdit* edit) {
 SystemCommandsPage::SystemCommandsPage(rfid::Session& session, QWidget* parent)
     : QWidget(parent),
       session_(session),
-      GroupBox3(new QGroupBox(QStringLiteral("系统命令"), this)),
-      GroupBox11(new QGroupBox(QStringLiteral("读卡器硬件状态切换"), this)),
-      ComboBox5(new QComboBox(GroupBox3)),
+      GroupBox3(named<QGroupBox>("GroupBox3", QStringLiteral("系统命令"), this)),
+      GroupBox11(named<QGroupBox>("GroupBox11", QStringLiteral("读卡器硬件状态切换"), this)),
+      ComboBox5(named<QComboBox>("ComboBox5", GroupBox3)),
       Edit4(named<QLineEdit>("Edit4", qtText(rfid::kDefaultAddressText), GroupBox3)),
       Edit9(named<QLineEdit>("Edit9", qtText(rfid::kDefaultSerialText), GroupBox3)),
       Edit30(named<QLineEdit>("Edit30", qtText(rfid::kDefaultPeriodText), GroupBox3)),
@@ -46,10 +46,6 @@ SystemCommandsPage::SystemCommandsPage(rfid::Session& session, QWidget* parent)
       Button52(named<QPushButton>("Button52", QStringLiteral("主动读卡"), GroupBox11)),
       Button53(named<QPushButton>("Button53", QStringLiteral("被动读卡"), GroupBox11)) {
     setObjectName("TabSheet4");
-    GroupBox3->setObjectName("GroupBox3");
-    GroupBox11->setObjectName("GroupBox11");
-
-    ComboBox5->setObjectName("ComboBox5");
     ComboBox5->setEditable(true);
     // A typed rate is sent as typed but never joins the list of rates the reader knows.
     ComboBox5->setInsertPolicy(QComboBox::NoInsert);

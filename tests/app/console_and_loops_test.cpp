@@ -15,8 +15,8 @@
 #include <QTimer>
 #include <functional>
 
-#include "app/continuous_loop.h"
 #include "tests/app/window_fixture.h"
+#include "ui/continuous_loop.h"
 
 using apptest::WindowFixture;
 

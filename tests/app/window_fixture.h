@@ -1,33 +1,68 @@
 #pragma once
-// The window on the simulated reader: dialogs answered from a queue, errors recorded, and a
-// clock whose ticks are real (waits end) but whose local time is fixed (stamps are known).
+// The window on the simulated reader: dialogs answered from a queue, errors recorded, frames
+// recorded with the tick they went out at, and a clock whose local time is fixed (stamps are
+// known) and whose ticks are real or, for exact waits, move a set step at every event pass.
 
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 
-#include "app/error_reporter.h"
-#include "app/file_dialogs.h"
 #include "app/log_view/log_view.h"
 #include "app/main_window.h"
 #include "link/clock.h"
+#include "link/hex_text.h"
 #include "link/reader_library.h"
 #include "link/simulator_control.h"
+#include "support/fake_reader.h"
+#include "ui/dialogs.h"
+#include "ui/error_reporter.h"
+#include "ui/event_pump.h"
 
 namespace apptest {
 
-inline constexpr const char* kStamp = "02:07:09 PM";
+using rfid::testing::kStamp;
 
-class FixedTimeClock final : public rfid::Clock {
+class TestClock final : public rfid::Clock {
 public:
-    std::int64_t tickMs() const override { return ticks_.tickMs(); }
-    rfid::LocalTime localTime() const override { return {2024, 3, 5, 14, 7, 9}; }
+    // 0: the ticks are the system's. Otherwise they stand still but for this step at every
+    // event pass, so that a wait of n ms is a known number of passes.
+    int msPerPass = 0;
+    std::int64_t ticks = 0;
+
+    std::int64_t tickMs() const override { return msPerPass == 0 ? real_.tickMs() : ticks; }
+    rfid::LocalTime localTime() const override { return rfid::testing::kStampTime; }
+    void pass() { ticks += msPerPass; }
 
 private:
-    rfid::SystemClock ticks_;
+    rfid::SystemClock real_;
+};
+
+// Passes every call on, noting each frame written with the tick it went out at.
+class RecordingLibrary final : public rfid::ReaderLibrary {
+public:
+    struct Frame {
+        std::int64_t tick;
+        std::string hex;
+    };
+    RecordingLibrary(rfid::ReaderLibrary& inner, const rfid::Clock& clock)
+        : inner_(inner), clock_(clock) {}
+    rfid::LibraryCall write(unsigned char* bytes, int count) override {
+        frames.push_back(
+            {clock_.tickMs(), rfid::bytesToHex(bytes, static_cast<std::size_t>(count))});
+        return inner_.write(bytes, count);
+    }
+    rfid::LibraryCall read(unsigned char* buffer, int size) override {
+        return inner_.read(buffer, size);
+    }
+    std::vector<Frame> frames;
+
+private:
+    rfid::ReaderLibrary& inner_;
+    const rfid::Clock& clock_;
 };
 
 class RecordingErrors final : public ErrorReporter {
@@ -43,12 +78,25 @@ struct DialogCall {
     QString filter;
 };
 
-class ScriptedDialogs final : public FileDialogs {
+class ScriptedDialogs final : public Dialogs {
 public:
     // Answers in order; an empty answer is a cancelled dialog, and so is a missing one.
     std::deque<QString> answers;
     std::vector<DialogCall> opened;
     std::vector<DialogCall> saved;
+    // Answers to questions in order; a missing one is no.
+    std::deque<bool> confirmations;
+    QStringList questions;
+
+    bool confirm(QWidget*, const QString&, const QString& question) override {
+        questions.append(question);
+        if (confirmations.empty()) {
+            return false;
+        }
+        const bool answer = confirmations.front();
+        confirmations.pop_front();
+        return answer;
+    }
 
     std::optional<QString> openFile(QWidget*, const QString& title,
                                     const QString& filter) override {
@@ -75,12 +123,28 @@ private:
     }
 };
 
+struct WindowOptions {
+    bool expert = false;
+    // See TestClock; 0 keeps real ticks.
+    int msPerPass = 0;
+};
+
 struct WindowFixture {
-    explicit WindowFixture(bool expert = false)
+    explicit WindowFixture(bool expert = false) : WindowFixture(WindowOptions{expert, 0}) {}
+    explicit WindowFixture(WindowOptions options)
         : library(RFID_SIM_LIBRARY),
           control([this](const char* name) { return library.lookup(name); }) {
         control.reset();
-        window = std::make_unique<TForm1>(WindowContext{library, clock, dialogs, errors, expert});
+        clock.msPerPass = options.msPerPass;
+        const rfid::EventPump pump = [this] {
+            pumpEvents();
+            clock.pass();
+            if (duringWaits) {
+                duringWaits();
+            }
+        };
+        window = std::make_unique<TForm1>(
+            WindowContext{recording, clock, dialogs, errors, pump, options.expert});
     }
 
     template <typename T>
@@ -99,9 +163,21 @@ struct WindowFixture {
         window->logView()->clear();
     }
 
+    // Intervals between the frames written from index `from` on.
+    std::vector<std::int64_t> frameIntervals(std::size_t from = 0) const {
+        std::vector<std::int64_t> intervals;
+        for (std::size_t i = from + 1; i < recording.frames.size(); ++i) {
+            intervals.push_back(recording.frames[i].tick - recording.frames[i - 1].tick);
+        }
+        return intervals;
+    }
+
     rfid::DynamicReaderLibrary library;
     rfid::SimulatorControl control;
-    FixedTimeClock clock;
+    TestClock clock;
+    RecordingLibrary recording{library, clock};
+    // Runs at every event pass of every wait, after the clock moved.
+    std::function<void()> duringWaits;
     ScriptedDialogs dialogs;
     RecordingErrors errors;
     std::unique_ptr<TForm1> window;

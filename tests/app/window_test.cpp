@@ -21,6 +21,8 @@
 #include "app/help_box.h"
 #include "app/styles.h"
 #include "tests/app/window_fixture.h"
+#include "ui/named_widget.h"
+#include "ui/page.h"
 
 using apptest::stamped;
 using apptest::WindowFixture;
@@ -172,30 +174,48 @@ void WindowTest::operatorPageChangeClearsLoopBox() {
     QVERIFY(!autoSend->isChecked());
 }
 
+namespace {
+
+// A card page of the simplest kind: one list with a start entry and one loop box.
+class ListAndBoxPage final : public Page {
+public:
+    ListAndBoxPage() {
+        setObjectName("TabSheet3");
+        list->addItems({"00", "01", "02", "03", "04", "05"});
+    }
+    void selectStartEntries() override { list->setCurrentRow(4); }
+    std::vector<QCheckBox*> boxesClearedOnPageChange() const override { return {cleared}; }
+
+    QListWidget* list = named<QListWidget>("ListBox2", this);
+    QCheckBox* cleared = named<QCheckBox>("CheckBox8", this);
+    QCheckBox* kept = named<QCheckBox>("CheckBox12", this);
+};
+
+}  // namespace
+
 void WindowTest::installedPageTakesThePlaceholdersTab() {
     WindowFixture f;
     auto* pages = f.find<QTabWidget>("PageControl1");
     auto* autoSend = f.find<QCheckBox>("CheckBox3");
     f.window->Ultralight1Click();
     autoSend->setChecked(true);
-    auto* page = new QWidget;
-    page->setObjectName("TabSheet3");
-    auto* flags = new QComboBox(page);
-    flags->setObjectName("ComboBox13");
-    flags->addItems({"TI", "Philips", "uid"});
-    auto* pagesToRead = new QListWidget(page);
-    pagesToRead->setObjectName("ListBox2");
-    pagesToRead->addItems({"00", "01", "02", "03", "04", "05"});
+    auto* page = new ListAndBoxPage;
     f.window->installPage(3, page);
-    // The page's lists get their start entries.
-    QCOMPARE(flags->currentIndex(), 2);
-    QCOMPARE(pagesToRead->currentRow(), 4);
+    QCOMPARE(page->list->currentRow(), 4);
     QCOMPARE(pages->widget(3), page);
     QCOMPARE(pages->tabText(3), QStringLiteral("Ultralight"));
     QVERIFY(!pages->isTabVisible(3));
     QCOMPARE(pages->currentIndex(), 3);
     QCOMPARE(f.window->findChildren<QWidget*>("TabSheet3").size(), 1);
     QVERIFY(autoSend->isChecked());
+
+    // A page change by the operator clears the boxes the page names, and only those.
+    page->cleared->setChecked(true);
+    page->kept->setChecked(true);
+    pages->setCurrentIndex(0);
+    QVERIFY(!page->cleared->isChecked());
+    QVERIFY(page->kept->isChecked());
+    QVERIFY(!autoSend->isChecked());
 }
 
 void WindowTest::readingStates_data() {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 
 namespace rfid {
@@ -21,29 +20,6 @@ TEST(WaitTimeTest, FieldKeepsOnlyWholeNumbersOfZeroOrMore) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(waitTimeText(c.typed), c.kept) << '"' << c.typed << '"';
-    }
-}
-
-TEST(WaitTimeTest, ReadsSignedDecimalsWithinIntRange) {
-    struct Case {
-        const char* text;
-        std::optional<int> value;
-    };
-    const Case cases[] = {
-        {"100", 100},
-        {"+7", 7},
-        {"-7", -7},
-        {"007", 7},
-        {"-2147483648", -2147483647 - 1},
-        {"+", std::nullopt},
-        {"+-7", std::nullopt},
-        {"--7", std::nullopt},
-        {"$10", std::nullopt},
-        {"7 ", std::nullopt},
-        {"-2147483649", std::nullopt},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(readWholeNumber(c.text), c.value) << '"' << c.text << '"';
     }
 }
 

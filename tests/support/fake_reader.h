@@ -52,15 +52,17 @@ public:
     }
 };
 
+// Every test clock stands at this local time, which stamps lines with kStamp.
+inline constexpr LocalTime kStampTime{2024, 3, 5, 14, 7, 9};
+inline constexpr const char* kStamp = "02:07:09 PM";
+
 class FakeClock final : public Clock {
 public:
     std::int64_t ticks = 0;
-    LocalTime time{2024, 3, 5, 14, 7, 9};
+    LocalTime time = kStampTime;
     std::int64_t tickMs() const override { return ticks; }
     LocalTime localTime() const override { return time; }
 };
-
-inline constexpr const char* kStamp = "02:07:09 PM";
 
 struct SessionFixture {
     FakeReaderLibrary reader;

@@ -1,28 +1,32 @@
 #pragma once
-// The open and save dialogs of the window, behind an interface so that tests answer them.
+// The window's dialogs (open, save, and a yes/no question), behind an interface so that tests
+// answer them.
 
 #include <QString>
 #include <optional>
 
 class QWidget;
 
-class FileDialogs {
+class Dialogs {
 public:
-    virtual ~FileDialogs() = default;
+    virtual ~Dialogs() = default;
     // The chosen file, or nullopt when the operator cancels. An empty filter shows every file.
     virtual std::optional<QString> openFile(QWidget* parent, const QString& title,
                                             const QString& filter) = 0;
     // Exactly the name the operator typed: no extension is added.
     virtual std::optional<QString> saveFile(QWidget* parent, const QString& title,
                                             const QString& filter) = 0;
+    // True when the operator answers yes; no is the default answer.
+    virtual bool confirm(QWidget* parent, const QString& title, const QString& question) = 0;
 };
 
-class QtFileDialogs final : public FileDialogs {
+class QtDialogs final : public Dialogs {
 public:
     std::optional<QString> openFile(QWidget* parent, const QString& title,
                                     const QString& filter) override;
     std::optional<QString> saveFile(QWidget* parent, const QString& title,
                                     const QString& filter) override;
+    bool confirm(QWidget* parent, const QString& title, const QString& question) override;
 };
 
 // The filter of both save actions, the log's and the console's.

@@ -1,4 +1,4 @@
-#include "app/error_reporter.h"
+#include "ui/error_reporter.h"
 
 #include <QMessageBox>
 

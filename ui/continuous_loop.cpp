@@ -1,12 +1,11 @@
-#include "app/continuous_loop.h"
+#include "ui/continuous_loop.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
-#include <climits>
 #include <optional>
 
-#include "app/error_reporter.h"
-#include "settings/wait_time.h"
+#include "link/whole_number.h"
+#include "ui/error_reporter.h"
 
 ContinuousLoop::ContinuousLoop(rfid::Session& session, ErrorReporter& errors,
                                LoopDeclaration declaration)
@@ -21,17 +20,16 @@ void ContinuousLoop::run() {
                 return;
             }
             const QString pauseText = declaration_.pauseField->text();
-            const std::optional<int> pause = rfid::readWholeNumber(pauseText.toStdString());
-            if (!pause) {
+            const std::optional<int> wait =
+                rfid::loopWaitMs(pauseText.toStdString(), step.marginMs);
+            if (!wait) {
                 errors_.report(notWholeNumberMessage(pauseText));
                 return;
             }
-            // A huge pause plus the margin must not wrap round to a negative wait.
-            const int wait = *pause > INT_MAX - step.marginMs ? INT_MAX : *pause + step.marginMs;
             if (step.wait == LoopWait::Delay) {
-                session_.Delay(wait);
+                session_.Delay(*wait);
             } else {
-                session_.Delayy(wait);
+                session_.Delayy(*wait);
             }
             if (session_.stopping()) {
                 return;

@@ -5,7 +5,7 @@
 #include <QString>
 #include <vector>
 
-#include "app/event_pump.h"
+#include "ui/event_pump.h"
 
 class QWidget;
 

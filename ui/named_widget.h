@@ -1,15 +1,15 @@
 #pragma once
-// Every control is created with its object name: tests find controls by it, and the window's
-// tables (loop boxes cleared on a page change, list start entries) name them.
+// Every control is created with its object name: tests find controls by it, as the operator's
+// documentation does.
 
 #include <QString>
 #include <string_view>
 #include <utility>
 
 template <typename Widget, typename... Args>
-Widget* named(const char* name, Args&&... args) {
+Widget* named(std::string_view name, Args&&... args) {
     auto* widget = new Widget(std::forward<Args>(args)...);
-    widget->setObjectName(QLatin1String(name));
+    widget->setObjectName(QLatin1String(name.data(), static_cast<qsizetype>(name.size())));
     return widget;
 }
 

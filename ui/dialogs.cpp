@@ -1,0 +1,30 @@
+#include "ui/dialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace {
+
+std::optional<QString> chosen(const QString& path) {
+    if (path.isEmpty()) {
+        return std::nullopt;
+    }
+    return path;
+}
+
+}  // namespace
+
+std::optional<QString> QtDialogs::openFile(QWidget* parent, const QString& title,
+                                           const QString& filter) {
+    return chosen(QFileDialog::getOpenFileName(parent, title, QString(), filter));
+}
+
+std::optional<QString> QtDialogs::saveFile(QWidget* parent, const QString& title,
+                                           const QString& filter) {
+    return chosen(QFileDialog::getSaveFileName(parent, title, QString(), filter));
+}
+
+bool QtDialogs::confirm(QWidget* parent, const QString& title, const QString& question) {
+    return QMessageBox::warning(parent, title, question, QMessageBox::Yes | QMessageBox::No,
+                                QMessageBox::No) == QMessageBox::Yes;
+}
