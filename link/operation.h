@@ -14,6 +14,11 @@ namespace rfid {
 using SuccessLines =
     std::function<std::vector<std::string>(std::string_view reply, std::string_view stamp)>;
 
+// Every line of the report after the wait, for the few operations whose report departs from the
+// common one; `reply` is empty when nothing arrived.
+using WholeReport =
+    std::function<std::vector<std::string>(std::string_view reply, std::string_view stamp)>;
+
 struct Operation {
     std::string command;      // command byte and data as hex text, separators allowed
     int waitMs = 300;         // Delay after sending
@@ -21,6 +26,8 @@ struct Operation {
     std::string failureText;  // "…失败   "
     // Empty: the one line successText + stamp + CR LF.
     SuccessLines successLines;
+    // Set: replaces the common report (no reply, success, failure and damaged lines) entirely.
+    WholeReport wholeReport;
     // False for operations that only send: no clearing of the reply, no wait, no report.
     bool reported = true;
 };

@@ -16,6 +16,17 @@ std::string chars(std::string_view text, std::size_t first, std::size_t last) {
     return charsFrom(text, first, last - first + 1);
 }
 
+std::string replyData(std::string_view reply, std::size_t first, std::size_t last) {
+    return chars(reply, 9 + 2 * first, 10 + 2 * last);
+}
+
+std::string replyDataToCheck(std::string_view reply, std::size_t first) {
+    if (reply.size() < 4) {
+        return {};
+    }
+    return chars(reply, 9 + 2 * first, reply.size() - 4);
+}
+
 Outcome classifyReply(std::string_view receivedHex) {
     if (receivedHex.empty()) {
         return Outcome::NoReply;

@@ -15,6 +15,15 @@ std::string chars(std::string_view text, std::size_t first, std::size_t last);
 // Characters `first` onwards, at most `count` of them.
 std::string charsFrom(std::string_view text, std::size_t first, std::size_t count);
 
+// Reply data byte n is the n-th byte after the status (from 0), at characters 9+2n and 10+2n.
+// Bytes `first` to `last` as their hex digits; shorter or empty where the reply ends before them.
+std::string replyData(std::string_view reply, std::size_t first, std::size_t last);
+
+// Reply data from byte `first` to the last byte before the XOR check: the reply's last four
+// characters are the check byte and BB, whatever its length byte says. Empty when the reply
+// ends before it.
+std::string replyDataToCheck(std::string_view reply, std::size_t first);
+
 enum class Outcome {
     NoReply,  // nothing received
     Success,  // status 00

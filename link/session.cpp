@@ -109,10 +109,16 @@ Outcome Session::run(const Operation& operation) {
     ReceivedHex.clear();
     Send(operation.command);
     Delay(operation.waitMs);
-    if (stopping_) {
-        return classifyReply(ReceivedHex);
-    }
     const Outcome outcome = classifyReply(ReceivedHex);
+    if (stopping_) {
+        return outcome;
+    }
+    if (operation.wholeReport) {
+        for (std::string& line : operation.wholeReport(ReceivedHex, stamp())) {
+            addLine(std::move(line));
+        }
+        return outcome;
+    }
     switch (outcome) {
         case Outcome::NoReply:
             addLine("通讯错误，没有接收到数据..   " + stamp() + std::string(kCrLf));

@@ -84,17 +84,17 @@ Operation readOutputFormat() {
 }
 
 std::vector<std::string> outputFormatReport(std::string_view reply, std::string_view stamp) {
-    // Reply data: address at 9-10, then the code and the four addition bytes in block order.
+    // Reply data: the address, then the code and the four addition bytes in block order.
     const auto& additions = formatAdditions();
-    const std::string semicolon = chars(reply, 13, 14);
-    const std::string question = chars(reply, 15, 16);
-    const std::string comma = chars(reply, 17, 18);
-    const std::string carriageReturn = chars(reply, 19, 20);
+    const std::string semicolon = replyData(reply, 2, 2);
+    const std::string question = replyData(reply, 3, 3);
+    const std::string comma = replyData(reply, 4, 4);
+    const std::string carriageReturn = replyData(reply, 5, 5);
     const std::string prefix = "输出格式：  ";
     // The report names the comma before the question mark, unlike the block.
     return {
         "读取输出格式成功   " + std::string(stamp),
-        "输出格式为：  " + std::string(formatName(chars(reply, 11, 12))),
+        "输出格式为：  " + std::string(formatName(replyData(reply, 1, 1))),
         prefix + std::string(additionText(additions[0], semicolon)),
         prefix + std::string(additionText(additions[2], comma)),
         prefix + std::string(additionText(additions[1], question)),

@@ -48,11 +48,13 @@ Operation setBaudRate(std::string_view rateText) {
 
 Operation readAddress() {
     Operation op = reported("83", "系统地址为 : ", "操作失败        ");
-    op.successLines = [](std::string_view reply, std::string_view stamp) {
-        return std::vector<std::string>{"系统地址为 : " + chars(reply, 9, 10) + "   " +
-                                        std::string(stamp) + std::string(kLineEnd)};
-    };
+    op.successLines = readAddressReport;
     return op;
+}
+
+std::vector<std::string> readAddressReport(std::string_view reply, std::string_view stamp) {
+    return {"系统地址为 : " + replyData(reply, 0, 0) + "   " + std::string(stamp) +
+            std::string(kLineEnd)};
 }
 
 Operation setAddress(std::string_view newAddress) {
@@ -62,14 +64,16 @@ Operation setAddress(std::string_view newAddress) {
 
 Operation readSerialNumber() {
     Operation op = reported("83", "读序列号成功   ", "读序列号失败   ");
-    op.successLines = [](std::string_view reply, std::string_view stamp) {
-        return std::vector<std::string>{
-            "读序列号成功   " + std::string(stamp),
-            "地址为：" + chars(reply, 9, 10),
-            "序列号为：" + chars(reply, 11, 26) + std::string(kLineEnd),
-        };
-    };
+    op.successLines = serialNumberReport;
     return op;
+}
+
+std::vector<std::string> serialNumberReport(std::string_view reply, std::string_view stamp) {
+    return {
+        "读序列号成功   " + std::string(stamp),
+        "地址为：" + replyData(reply, 0, 0),
+        "序列号为：" + replyData(reply, 1, 8) + std::string(kLineEnd),
+    };
 }
 
 Operation setSerialNumber(std::string_view serial) {

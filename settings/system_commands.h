@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "link/operation.h"
 
@@ -31,12 +32,16 @@ Operation setBaudRate(std::string_view rateText);
 
 // Command 83; reports the address byte of the reply.
 Operation readAddress();
+// The success line of readAddress: the address, reply data byte 0, with the stamp.
+std::vector<std::string> readAddressReport(std::string_view reply, std::string_view stamp);
 
 // Command 80 with the new address as typed. The session's own address is not changed.
 Operation setAddress(std::string_view newAddress);
 
 // Command 83; reports the address and the eight serial bytes of the reply.
 Operation readSerialNumber();
+// The success lines of readSerialNumber: reply data byte 0, then bytes 1 to 8.
+std::vector<std::string> serialNumberReport(std::string_view reply, std::string_view stamp);
 
 // Command 82 with the serial text as typed; this overwrites the output format too.
 Operation setSerialNumber(std::string_view serial);

@@ -59,6 +59,26 @@ TEST_F(ReportingTest, OperationLinesReplaceTheSuccessLine) {
     EXPECT_EQ(lines, Lines{"got 05 " + std::string(kStamp) + "\r\n"});
 }
 
+TEST_F(ReportingTest, WholeReportReplacesEveryCommonLine) {
+    Operation op = setAddressLike();
+    op.wholeReport = [](std::string_view reply, std::string_view stamp) {
+        return Lines{"whole " + std::string(reply) + " " + std::string(stamp)};
+    };
+    const std::string t = kStamp;
+    const std::pair<const char*, Outcome> cases[] = {
+        {"AA0002000507BB", Outcome::Success},
+        {"AA0002018380BB", Outcome::Failure},
+        {"AA0002021113BB", Outcome::Damaged},
+        {"", Outcome::NoReply},
+    };
+    for (const auto& [reply, outcome] : cases) {
+        lines.clear();
+        reader.replies = {reply};
+        EXPECT_EQ(session.run(op), outcome) << reply;
+        EXPECT_EQ(lines, Lines{"whole " + std::string(reply) + " " + t}) << reply;
+    }
+}
+
 TEST_F(ReportingTest, ClearsTheLastReplyBeforeSending) {
     session.ReceivedHex = "AA0002001113BB";
     reader.replies = {""};

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "link/falsereason.h"
 #include "link/log_line.h"
 #include "link/reply.h"
@@ -53,6 +55,37 @@ TEST(ReplyFields, CutByOneBasedPositionsAndShortenAtTheEnd) {
     EXPECT_EQ(chars(reply, 15, 16), "");
     EXPECT_EQ(chars("", 1, 2), "");
     EXPECT_EQ(charsFrom(reply, 11, 100), "80BB");
+}
+
+TEST(ReplyData, TakesBytesByPositionAndShortensAtTheEnd) {
+    struct Case {
+        const char* reply;
+        std::size_t first;
+        std::size_t last;  // SIZE_MAX: up to the check byte
+        const char* field;
+    };
+    const Case cases[] = {
+        // Two data bytes 11 22, check 33.
+        {"AA000300112233BB", 0, 0, "11"},
+        {"AA000300112233BB", 0, 1, "1122"},
+        {"AA000300112233BB", 1, SIZE_MAX, "22"},
+        {"AA000300112233BB", 0, SIZE_MAX, "1122"},
+        {"AA000300112233BB", 2, SIZE_MAX, ""},
+        // Past the end: short or empty, never an error.
+        {"AA000300112233", 1, 4, "2233"},
+        {"AA000300", 0, 3, ""},
+        {"AA0003001", 0, 0, "1"},
+        // The check is found from the end, whatever the length byte claims.
+        {"AA00FF00112233445566BB", 0, SIZE_MAX, "1122334455"},
+        {"AA0002", 0, SIZE_MAX, ""},
+        {"BB", 0, SIZE_MAX, ""},
+        {"", 0, SIZE_MAX, ""},
+    };
+    for (const auto& c : cases) {
+        const std::string field = c.last == SIZE_MAX ? replyDataToCheck(c.reply, c.first)
+                                                     : replyData(c.reply, c.first, c.last);
+        EXPECT_EQ(field, c.field) << c.reply << " bytes " << c.first << " to " << c.last;
+    }
 }
 
 TEST(ClassifyReply, ReadsStatusAtCharactersSevenAndEight) {
