@@ -1,0 +1,21 @@
+#include "cards/card_reports.h"
+
+#include "cards/mifare/mifare_commands.h"
+
+namespace rfid {
+
+const std::vector<FamilyReports>& cardFamilyReports() {
+    static const std::vector<FamilyReports> families = {
+        {"mifare",
+         {
+             {"readBlocksReport", mifare::readBlocksReport},
+             {"writeBlocksReport", mifare::writeBlocksReport},
+             {"initialiseValueReport", mifare::initialiseValueReport},
+             {"valueChangeReport", mifare::valueChangeReport},
+             {"cardNumberReport", mifare::cardNumberReport},
+         }},
+    };
+    return families;
+}
+
+}  // namespace rfid

@@ -1,0 +1,44 @@
+// Every family's report builders, walked by name over replies of every shape a reader or a
+// broken line can leave: none may fail, and each report starts with its stamped first line.
+
+#include "cards/card_reports.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "support/fake_reader.h"
+
+namespace rfid {
+namespace {
+
+TEST(CardReportsTest, EveryBuilderTakesAnyReply) {
+    const std::string stamp = testing::kStamp;
+    const std::string replies[] = {
+        "",
+        "A",
+        "AA",
+        "AA0001",
+        "AA000100",
+        "AA00010001BB",
+        "AA00FF00" + std::string(480, 'F'),
+        "ZZZZZZZZZZZZZZZZ",
+    };
+    std::set<std::string_view> names;
+    for (const FamilyReports& family : cardFamilyReports()) {
+        EXPECT_FALSE(family.reports.empty()) << family.family;
+        for (const NamedReport& report : family.reports) {
+            EXPECT_TRUE(names.insert(report.name).second) << "two reports named " << report.name;
+            for (const std::string& reply : replies) {
+                const std::vector<std::string> lines = report.build(reply, stamp);
+                ASSERT_FALSE(lines.empty()) << report.name << ' ' << reply;
+                EXPECT_NE(lines.front().find(stamp), std::string::npos)
+                    << report.name << ' ' << reply;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace rfid
