@@ -1,10 +1,13 @@
 #include "app/card_pages.h"
 
 #include "app/main_window.h"
+#include "cards/mifare/mifare_page.h"
 #include "ui/page.h"
 
 const std::vector<CardPageEntry>& cardPages() {
-    static const std::vector<CardPageEntry> pages;
+    static const std::vector<CardPageEntry> pages = {
+        {2, createMifarePage},
+    };
     return pages;
 }
 

@@ -14,13 +14,13 @@ public:
     virtual ~ErrorReporter() = default;
 
     void report(const QString& message) {
-        const auto depth = static_cast<std::size_t>(pumpDepth());
-        if (reportedByDepth_.size() <= depth) {
-            reportedByDepth_.resize(depth + 1);
-        }
-        ++reportedByDepth_[depth];
+        countHere();
         show(message);
     }
+
+    // An operation the operator called off (answered no to its question): it ends a loop that
+    // runs it, as an error does, with nothing more to show.
+    void reportCancelled() { countHere(); }
 
     // How many errors were reported so far by operations at the current depth of nested waits.
     // A loop compares it around a pass to learn whether the operation it triggered ended with
@@ -35,6 +35,14 @@ protected:
     virtual void show(const QString& message) = 0;
 
 private:
+    void countHere() {
+        const auto depth = static_cast<std::size_t>(pumpDepth());
+        if (reportedByDepth_.size() <= depth) {
+            reportedByDepth_.resize(depth + 1);
+        }
+        ++reportedByDepth_[depth];
+    }
+
     std::vector<int> reportedByDepth_;
 };
 
