@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "sim/field_json.h"
+#include "sim/reply.h"
 
 namespace rfid::sim {
 namespace {
