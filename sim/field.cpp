@@ -86,8 +86,8 @@ std::unique_ptr<CardModel> card(const json& value, const CardFamilies& families,
     const std::string& family = value["family"].get_ref<const std::string&>();
     const auto factory = families.find(family);
     if (factory == families.end()) {
-        throw FieldError(where + ": unknown card family \"" + family +
-                         "\" (known: " + knownFamilies(families) + ")");
+        throw FieldError(where + ": unknown card family " + shown(value["family"]) +
+                         " (known: " + knownFamilies(families) + ")");
     }
     try {
         std::unique_ptr<CardModel> built = factory->second(value);

@@ -19,6 +19,12 @@ int hexValue(char digit) {
     return -1;
 }
 
+// The message for a value at `where`; a family's checks of its card's own keys have no place
+// to name, the field description puts "cards[n]" before them.
+std::string at(const std::string& where, const std::string& text) {
+    return where.empty() ? text : where + ": " + text;
+}
+
 }  // namespace
 
 std::string shown(const nlohmann::json& value) {
@@ -41,7 +47,7 @@ std::vector<std::uint8_t> hexBytes(const nlohmann::json& value, std::size_t coun
     const std::string expected =
         "expected " + std::to_string(count) + " byte" + (count == 1 ? "" : "s") + " as hex text";
     if (!value.is_string()) {
-        throw FieldError(where + ": " + expected + ", got " + shown(value));
+        throw FieldError(at(where, expected + ", got " + shown(value)));
     }
     const std::string& text = value.get_ref<const std::string&>();
     std::string digits;
@@ -50,12 +56,12 @@ std::vector<std::uint8_t> hexBytes(const nlohmann::json& value, std::size_t coun
             continue;
         }
         if (hexValue(c) < 0) {
-            throw FieldError(where + ": " + expected + ", got " + shown(value));
+            throw FieldError(at(where, expected + ", got " + shown(value)));
         }
         digits.push_back(c);
     }
     if (digits.size() != 2 * count) {
-        throw FieldError(where + ": " + expected + ", got " + shown(value));
+        throw FieldError(at(where, expected + ", got " + shown(value)));
     }
     std::vector<std::uint8_t> bytes;
     for (std::size_t i = 0; i < digits.size(); i += 2) {
@@ -71,7 +77,7 @@ std::uint8_t hexByte(const nlohmann::json& value, const std::string& where) {
 
 void requireObject(const nlohmann::json& value, const std::string& where) {
     if (!value.is_object()) {
-        throw FieldError(where + ": expected an object, got " + shown(value));
+        throw FieldError(at(where, "expected an object, got " + shown(value)));
     }
 }
 
@@ -79,7 +85,7 @@ void rejectUnknownKeys(const nlohmann::json& object, std::initializer_list<std::
                        const std::string& where) {
     for (const auto& [key, value] : object.items()) {
         if (std::find(known.begin(), known.end(), key) == known.end()) {
-            throw FieldError(where + ": unknown key \"" + key + "\"");
+            throw FieldError(at(where, "unknown key " + shown(nlohmann::json(key))));
         }
     }
 }

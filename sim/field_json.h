@@ -1,7 +1,8 @@
 #pragma once
 // Reading values of the field description, for the reader's part and every card family alike.
 // Each takes `where`, the place of the value in the description ("reader.serial",
-// "sectors.1.key_a"), and throws FieldError naming it when the value is unusable.
+// "sectors.1.key_a"; empty for a card's own object, whose place the description adds), and
+// throws FieldError naming it when the value is unusable.
 
 #include <cstddef>
 #include <cstdint>

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "sim/card_model.h"
+#include "sim/mifare_classic_commands.h"
 #include "sim/reply.h"
 
 namespace rfid::sim {
@@ -50,6 +51,9 @@ public:
     // The dialogue ends without a halt: a Ready or Active card goes back to Idle, or to Halted
     // when a wake-up had taken it from there. Other states stay.
     void release();
+
+    // The Mifare Classic command set, when the card answers it once selected.
+    virtual MifareClassicCommands* mifareClassic() { return nullptr; }
 
 protected:
     explicit Iso14443ACard(Bytes uid) : uid_(std::move(uid)) {}

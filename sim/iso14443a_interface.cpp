@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "sim/mifare_classic_firmware.h"
+
 namespace rfid::sim {
 namespace {
 
@@ -159,16 +161,20 @@ Reply Iso14443AInterface::readCardNumber(std::span<const std::uint8_t> data) {
     return ok(std::move(reply));
 }
 
-Reply Iso14443AInterface::mifareClassic(std::uint8_t, std::span<const std::uint8_t> data) {
-    if (data.empty() || (data[0] & ~0x03) != 0) {
+Reply Iso14443AInterface::mifareClassic(std::uint8_t command, std::span<const std::uint8_t> data) {
+    const std::optional<MifareClassicRequest> request = parseMifareClassic(command, data);
+    if (!request) {
         return failed(kCodeBadFormat);
     }
-    const std::optional<Selection> selection = selectCard((data[0] & kModeAll) != 0);
+    const std::optional<Selection> selection = selectCard(request->all);
     if (!selection) {
         return failed(kCodeNoCard);
     }
-    // No card family speaks Mifare Classic yet.
-    return unsupported(*selection->card);
+    MifareClassicCommands* card = selection->card->mifareClassic();
+    if (card == nullptr) {
+        return unsupported(*selection->card);
+    }
+    return runMifareClassic(*request, *card, selection->card->uid());
 }
 
 Reply Iso14443AInterface::ultralight(std::span<const std::uint8_t> data) {

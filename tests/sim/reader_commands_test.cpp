@@ -54,7 +54,10 @@ const std::vector<CommandCase> kCommands = {
     {"ReadingModeMissing", "0f", "AA0002018586BB", {kFailLine, kBadFormat}},
     {"EmptyCommand", "", "AA0002018586BB", {kFailLine, kBadFormat}},
     // No card lies in the field: a command of a radio standard finds none.
-    {"MifareCommandWithoutCards", "20 00 01", "AA0002018380BB", {kFailLine, kNoCard}},
+    {"MifareCommandWithoutCards",
+     "20 00 01 10 FF FF FF FF FF FF",
+     "AA0002018380BB",
+     {kFailLine, kNoCard}},
     {"TypeBCommandWithoutCards", "09", "AA0002018380BB", {kFailLine, kNoCard}},
     {"Iso15693CommandWithoutCards", "10 06 00", "AA0002018380BB", {kFailLine, kNoCard}},
     {"UnknownCommand", "FE", "AA0002018F8CBB", {kFailLine, kUnknownCommand}},
