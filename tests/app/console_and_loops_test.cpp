@@ -82,6 +82,8 @@ private slots:
     void clear();
     void autoSendUntickedInsideTheWait();
     void autoSendRunsUntilUnticked();
+    void autoSendWaits_data();
+    void autoSendWaits();
     void autoSendEndsOnPeriodError();
     void nestedErrorLeavesTheWaitingLoopRunning();
     void loopEndsOnPauseFieldError();
@@ -229,6 +231,35 @@ void ConsoleAndLoopsTest::autoSendUntickedInsideTheWait() {
     box->click();
     QVERIFY(!box->isChecked());
     QCOMPARE(countSent(f.log()), 1);
+}
+
+void ConsoleAndLoopsTest::autoSendWaits_data() {
+    QTest::addColumn<bool>("replies");
+    QTest::addColumn<qint64>("interval");
+    // Ticks move 1 ms at every event pass; the period Edit6 is 100 ms. Each pass sends, waits
+    // the period in full, then waits the period again with the reply wait, margin 0, which one
+    // pass of four event rounds ends when a reply is there and 26 passes (104 rounds) otherwise.
+    QTest::newRow("a reply") << true << qint64(100 + 4);
+    QTest::newRow("no reply") << false << qint64(100 + 104);
+}
+
+void ConsoleAndLoopsTest::autoSendWaits() {
+    QFETCH(bool, replies);
+    QFETCH(qint64, interval);
+    WindowFixture f(apptest::WindowOptions{false, 1});
+    if (!replies) {
+        f.control.injectFault(rfid::SimFault::NoReply, 0, -1);
+    }
+    f.find<QLineEdit>("Edit6")->setText("100");
+    auto* box = f.find<QCheckBox>("CheckBox3");
+    f.duringWaits = [&] {
+        if (f.recording.frames.size() >= 3) {
+            box->setChecked(false);
+        }
+    };
+    box->click();
+    QCOMPARE(f.recording.frames.size(), std::size_t(3));
+    QCOMPARE(f.frameIntervals(), (std::vector<std::int64_t>{interval, interval}));
 }
 
 void ConsoleAndLoopsTest::autoSendRunsUntilUnticked() {
