@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "integration/simulated_reader.h"
 #include "settings/output_format.h"
 #include "settings/system_commands.h"
+#include "support/simulated_reader.h"
 
 namespace rfid {
 namespace {
@@ -161,7 +161,7 @@ TEST_F(SettingsEndToEnd, FaultsOnTheLinkEndInTheirReports) {
         {SimFault::ErrorCode, 0x01, Outcome::Failure, {"读取输出格式失败   " + T, CRLF}},
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(simulator.injectFault(c.fault, c.code, 1));
+        ASSERT_TRUE(control.injectFault(c.fault, c.code, 1));
         EXPECT_EQ(run(readOutputFormat()), c.lines) << static_cast<int>(c.fault);
         EXPECT_EQ(outcome, c.outcome) << static_cast<int>(c.fault);
         // the fault hit one frame only

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "sim_session.h"
+#include "support/simulated_reader.h"
 
 namespace rfid::testing {
 namespace {
@@ -44,7 +44,7 @@ const std::vector<FaultCase> kFaults = {
     {"ChosenCodeWithoutText", SimFault::ErrorCode, 0x01, Outcome::Failure, {kFailLine, "\r\n"}},
 };
 
-class Faults : public SimSession, public ::testing::WithParamInterface<FaultCase> {};
+class Faults : public SimulatedReaderTest, public ::testing::WithParamInterface<FaultCase> {};
 
 TEST_P(Faults, AreReportedByTheSession) {
     const FaultCase& c = GetParam();
@@ -81,7 +81,7 @@ TEST_P(Faults, EndWithReset) {
 INSTANTIATE_TEST_SUITE_P(Sim, Faults, ::testing::ValuesIn(kFaults),
                          [](const auto& info) { return std::string(info.param.name); });
 
-using FaultEffects = SimSession;
+using FaultEffects = SimulatedReaderTest;
 
 TEST_F(FaultEffects, LostFrameDoesNotChangeTheReader) {
     for (const SimFault fault : {SimFault::NoReply, SimFault::WriteFailure, SimFault::ErrorCode}) {
@@ -140,7 +140,7 @@ TEST_F(FaultEffects, RefusesUnknownFaultsAndCodes) {
 }
 
 // The bare C functions, for what the session's zero-filled buffer hides.
-class LibraryFunctions : public SimSession {
+class LibraryFunctions : public SimulatedReaderTest {
 protected:
     using Exchange = int (*)(int, int, unsigned char*);
     Exchange write = reinterpret_cast<Exchange>(library.lookup("hidWriteData"));

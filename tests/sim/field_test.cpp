@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "sim_session.h"
+#include "support/simulated_reader.h"
 
 namespace rfid::testing {
 namespace {
@@ -38,7 +38,7 @@ const std::vector<FieldCase> kFields = {
      "20", "AA200A0020FFFFFFFFFFFFFFFF0ABB"},
 };
 
-class FieldLoading : public SimSession, public ::testing::WithParamInterface<FieldCase> {};
+class FieldLoading : public SimulatedReaderTest, public ::testing::WithParamInterface<FieldCase> {};
 
 TEST_P(FieldLoading, SetsTheReaderItDescribes) {
     const FieldCase& c = GetParam();
@@ -80,7 +80,7 @@ const std::vector<BadField> kBadFields = {
     {"TopKeyUnknown", R"({"card": []})", "unknown key \"card\""},
 };
 
-class BadFields : public SimSession, public ::testing::WithParamInterface<BadField> {};
+class BadFields : public SimulatedReaderTest, public ::testing::WithParamInterface<BadField> {};
 
 TEST_P(BadFields, AreRefusedWithTheirReasonAndChangeNothing) {
     const BadField& c = GetParam();
@@ -94,7 +94,7 @@ TEST_P(BadFields, AreRefusedWithTheirReasonAndChangeNothing) {
 INSTANTIATE_TEST_SUITE_P(Sim, BadFields, ::testing::ValuesIn(kBadFields),
                          [](const auto& info) { return std::string(info.param.name); });
 
-using FieldErrors = SimSession;
+using FieldErrors = SimulatedReaderTest;
 
 TEST_F(FieldErrors, EchoOnlyTheStartOfALongValue) {
     const std::string error =
@@ -103,11 +103,11 @@ TEST_F(FieldErrors, EchoOnlyTheStartOfALongValue) {
     EXPECT_LT(error.size(), 200u);
 }
 
-class FieldFiles : public SimSession {
+class FieldFiles : public SimulatedReaderTest {
 protected:
     void TearDown() override {
         std::filesystem::remove_all(folder);
-        SimSession::TearDown();
+        SimulatedReaderTest::TearDown();
     }
     std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("sim_field_test_" + std::to_string(::getpid()));

@@ -3,7 +3,7 @@
 #include <ostream>
 #include <string>
 
-#include "sim_session.h"
+#include "support/simulated_reader.h"
 
 namespace rfid::testing {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "link/hex_text.h"
 #include "reply_body.h"
-#include "sim_session.h"
+#include "support/simulated_reader.h"
 
 namespace rfid::testing {
 
@@ -47,7 +47,7 @@ inline std::string increment(int mode, int sector, const std::string& key,
     return "24" + byteText(mode) + byteText(sector) + key + value;
 }
 
-class MifareSession : public SimSession {
+class MifareSession : public SimulatedReaderTest {
 protected:
     void load(const std::string& json) { ASSERT_EQ(control.loadField(json), "") << json; }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "sim_session.h"
+#include "support/simulated_reader.h"
 
 namespace rfid::testing {
 namespace {
@@ -63,7 +63,8 @@ const std::vector<CommandCase> kCommands = {
     {"UnknownCommand", "FE", "AA0002018F8CBB", {kFailLine, kUnknownCommand}},
 };
 
-class ReaderCommands : public SimSession, public ::testing::WithParamInterface<CommandCase> {};
+class ReaderCommands : public SimulatedReaderTest,
+                       public ::testing::WithParamInterface<CommandCase> {};
 
 TEST_P(ReaderCommands, RepliesWithStatusAndCorrectFrame) {
     const CommandCase& c = GetParam();
@@ -75,7 +76,7 @@ TEST_P(ReaderCommands, RepliesWithStatusAndCorrectFrame) {
 INSTANTIATE_TEST_SUITE_P(Sim, ReaderCommands, ::testing::ValuesIn(kCommands),
                          [](const auto& info) { return std::string(info.param.name); });
 
-using ReaderState = SimSession;
+using ReaderState = SimulatedReaderTest;
 
 TEST_F(ReaderState, OutputFormatWrittenIsReadBack) {
     run("82 07 01 01 01 01 00 00 00");
@@ -135,7 +136,8 @@ const std::vector<DiscardedFrame> kDiscarded = {
     {"TooShortForAFrame", "AA00BB"},    {"Nothing", ""},
 };
 
-class DiscardedFrames : public SimSession, public ::testing::WithParamInterface<DiscardedFrame> {};
+class DiscardedFrames : public SimulatedReaderTest,
+                        public ::testing::WithParamInterface<DiscardedFrame> {};
 
 TEST_P(DiscardedFrames, GetNoReply) {
     session.SendHex(GetParam().frame);
