@@ -1,6 +1,7 @@
 // The simulated reader's frame handling through its exported functions: any bytes written,
-// then the reply read. The reader starts fresh for every input; an input may send several
-// frames in a row (to change the address, say) and may inject a fault first.
+// then the reply read. The reader starts fresh for every input, with no card or with one of a
+// few fields of cards; an input may send several frames in a row (to change the address or a
+// card's state, say) and may inject a fault first.
 
 #include <algorithm>
 #include <array>
@@ -15,6 +16,18 @@ extern "C" int hidReadData(int, int size, unsigned char* buffer);
 namespace {
 
 constexpr int kReadBufferSize = 245;
+
+// The fields an input may start on: none, one S50 with a sector under keys of its own, two
+// S50 cards, one S70.
+constexpr const char* kFields[] = {
+    nullptr,
+    R"({"cards": [{"family": "mifare-s50", "uid": "3E 5A 91 C7", "values": {"4": 34816},
+        "sectors": {"2": {"key_a": "4D 3A 99 C3 51 DD", "access": "78 77 88 69",
+                          "key_b": "1A 98 2C 7E 45 9A"}}}]})",
+    R"({"cards": [{"family": "mifare-s50", "uid": "21 43 65 87"},
+                  {"family": "mifare-s50", "uid": "22 43 65 87"}]})",
+    R"({"cards": [{"family": "mifare-s70", "uid": "8C 21 D4 07", "values": {"128": -5}}]})",
+};
 constexpr unsigned char kUntouched = 0x5A;
 
 void checkReply(const std::array<unsigned char, kReadBufferSize>& buffer, int got, bool faulty) {
@@ -46,8 +59,13 @@ void checkReply(const std::array<unsigned char, kReadBufferSize>& buffer, int go
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     rfid::fuzz::InputReader input(data, size);
     rfidsim_reset();
-    // First byte: a fault number (0 for none), its error code and how many frames it spoils.
-    const int fault = input.byte() % 8;
+    // First byte: a fault number (0 for none) in its low three bits, the field in the next two;
+    // then the fault's error code and how many frames it spoils.
+    const std::uint8_t first = input.byte();
+    const int fault = first % 8;
+    if (const char* field = kFields[(first / 8) % 4]) {
+        FUZZ_CHECK(rfidsim_load_field(field) == 0);
+    }
     const bool faulty = fault != RFIDSIM_FAULT_NONE;
     if (faulty) {
         const int code = input.byte();
