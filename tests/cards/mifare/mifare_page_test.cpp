@@ -43,10 +43,12 @@ QString compact(const char* spaced) {
     return QString::fromStdString(rfid::keepHexDigits(spaced));
 }
 
-// The window with the all-families field loaded and the S50/S70 page shown.
+// The window with a field file loaded (the all-families one by default) and the S50/S70 page
+// shown.
 struct MifareWindow {
-    explicit MifareWindow(int msPerPass = 0) : f(WindowOptions{false, msPerPass}) {
-        const std::string error = f.control.loadField(fieldFile("all.json").toStdString());
+    explicit MifareWindow(int msPerPass = 0, const char* field = "all.json")
+        : f(WindowOptions{false, msPerPass}) {
+        const std::string error = f.control.loadField(fieldFile(field).toStdString());
         if (!error.empty()) {
             qFatal("%s", error.c_str());
         }
@@ -76,6 +78,8 @@ private slots:
     void startState();
     void operations_data();
     void operations();
+    void readsSucceedWithStartValues_data();
+    void readsSucceedWithStartValues();
     void readCardNumberChoices();
     void addressSwitch();
     void loopWaits_data();
@@ -245,6 +249,25 @@ void MifarePageTest::operations() {
     QCOMPARE(w.frames(), QStringList{frame});
     QCOMPARE(w.f.log(), report);
     QVERIFY(w.f.errors.messages.isEmpty());
+}
+
+void MifarePageTest::readsSucceedWithStartValues_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("button");
+    for (const char* field : {"all.json", "mifare.json", "mifare-s70.json"}) {
+        for (const char* button : {"Button8", "Button29"}) {
+            QTest::addRow("%s %s", field, button) << field << button;
+        }
+    }
+}
+
+// A newcomer's first click on a read gets a real answer on each field file the family ships.
+void MifarePageTest::readsSucceedWithStartValues() {
+    QFETCH(QString, field);
+    QFETCH(QString, button);
+    MifareWindow w(0, field.toLatin1().constData());
+    w.click(button.toLatin1().constData());
+    QCOMPARE(w.f.log().value(0), stamped("操作成功   "));
 }
 
 void MifarePageTest::readCardNumberChoices() {
