@@ -2,30 +2,16 @@
 
 #include <algorithm>
 
+#include "sim/iso14443a_commands.h"
 #include "sim/mifare_classic_firmware.h"
 
 namespace rfid::sim {
 namespace {
 
-enum Command : std::uint8_t {
-    kHalt = 0x06,
-    kReadBlocks = 0x20,
-    kWriteBlocks = 0x21,
-    kInitialiseValue = 0x22,
-    kDecrement = 0x23,
-    kIncrement = 0x24,
-    kReadCardNumber = 0x25,
-    kUltralightReadPages = 0xE0,
-    kUltralightWritePage = 0xE1,
-    kUltralightReadSerial = 0xE3,
-};
+using namespace iso14443a;
 
 constexpr std::uint8_t kReqa = 0x26;
 constexpr std::uint8_t kWupa = 0x52;
-
-// Mode byte of the block, value and Ultralight commands: bit 0 asks for all cards (WUPA)
-// rather than the idle ones (REQA).
-constexpr std::uint8_t kModeAll = 0x01;
 
 bool bitOf(const Iso14443ACard::CascadeBytes& bytes, std::size_t bit) {
     return ((bytes[bit / 8] >> (bit % 8)) & 1) != 0;

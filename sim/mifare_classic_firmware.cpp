@@ -2,21 +2,14 @@
 
 #include <algorithm>
 
+#include "sim/iso14443a_commands.h"
 #include "sim/mifare_value_block.h"
 
 namespace rfid::sim {
 namespace {
 
-enum Command : std::uint8_t {
-    kReadBlocks = 0x20,
-    kWriteBlocks = 0x21,
-    kInitialiseValue = 0x22,
-    kDecrement = 0x23,
-    kIncrement = 0x24,
-};
+using namespace iso14443a;
 
-constexpr std::uint8_t kModeAll = 0x01;
-constexpr std::uint8_t kModeKeyB = 0x02;
 // The page offers one to four blocks, and four fill the reply well within a frame.
 constexpr std::size_t kMostBlocks = 4;
 constexpr std::size_t kBlockSize = 16;
