@@ -9,6 +9,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "link/clock.h"
+#include "link/frame.h"
 #include "link/reply.h"
 #include "link/session.h"
 #include "settings/output_format.h"
@@ -18,7 +19,7 @@ namespace {
 
 using rfid::fuzz::InputReader;
 
-constexpr std::size_t kReadBufferSize = 245;
+constexpr auto kReadBufferSize = static_cast<std::size_t>(rfid::kReplyBufferBytes);
 
 // Every call takes its behaviour from the fuzz input: whether the library is found, what the
 // write returns, and the bytes and result of the read.

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "fuzz/fuzz_check.h"
+#include "link/frame.h"
 #include "sim/control.h"
 
 extern "C" int hidWriteData(int, int count, unsigned char* bytes);
@@ -15,7 +16,7 @@ extern "C" int hidReadData(int, int size, unsigned char* buffer);
 
 namespace {
 
-constexpr int kReadBufferSize = 245;
+constexpr int kReadBufferSize = rfid::kReplyBufferBytes;
 
 // The fields an input may start on: none, one S50 with a sector under keys of its own, two
 // S50 cards, one S70.

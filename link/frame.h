@@ -10,6 +10,8 @@ namespace rfid {
 // One length byte and the exchange's 255-byte write buffer bound a frame.
 inline constexpr std::size_t kMaxCommandBytes = 250;
 inline constexpr std::size_t kMaxFrameBytes = kMaxCommandBytes + 5;
+// The exchange reads a reply into a buffer of this many bytes.
+inline constexpr int kReplyBufferBytes = 245;
 
 // Compact frame text for `command` (hex text in input form) sent to `address` (copied unchanged).
 // Digits copied from the inputs keep their case; an odd final command digit stays in the text

@@ -10,7 +10,6 @@
 namespace rfid {
 namespace {
 
-constexpr int kReadBufferSize = 245;
 constexpr std::string_view kCrLf = "\r\n";
 
 }  // namespace
@@ -61,8 +60,8 @@ void Session::SendHex(std::string_view frameText) {
         return;
     }
 
-    std::array<std::uint8_t, kReadBufferSize> buffer{};
-    const LibraryCall read = library_->read(buffer.data(), kReadBufferSize);
+    std::array<std::uint8_t, kReplyBufferBytes> buffer{};
+    const LibraryCall read = library_->read(buffer.data(), kReplyBufferBytes);
     if (!read.reached) {
         addLine(read.problem + "   " + stamp() + std::string(kCrLf));
         return;
