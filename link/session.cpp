@@ -6,13 +6,9 @@
 #include "link/falsereason.h"
 #include "link/frame.h"
 #include "link/hex_text.h"
+#include "link/log_line.h"
 
 namespace rfid {
-namespace {
-
-constexpr std::string_view kCrLf = "\r\n";
-
-}  // namespace
 
 Session::Session(ReaderLibrary& library, const Clock& clock, EventPump pump, LogSink sink)
     : library_(&library), clock_(clock), pump_(std::move(pump)), sink_(std::move(sink)) {}
@@ -27,7 +23,7 @@ void Session::addLine(std::string line) const {
 
 void Session::Send(std::string_view command) {
     if (commandByteCount(command) > kMaxCommandBytes) {
-        addLine("命令数据超过250字节，未发送   " + stamp() + std::string(kCrLf));
+        addLine("命令数据超过250字节，未发送   " + stamp() + std::string(kLineEnd));
         return;
     }
     SendHex(buildFrame(command, setadd));
@@ -44,7 +40,7 @@ void Session::SendHex(std::string_view frameText) {
     }
     std::vector<std::uint8_t> frame = hexToBytes(digits);
     if (frame.size() > kMaxFrameBytes) {
-        addLine("帧数据超过255字节，未发送   " + stamp() + std::string(kCrLf));
+        addLine("帧数据超过255字节，未发送   " + stamp() + std::string(kLineEnd));
         return;
     }
     // A library written in C may copy from the buffer before looking at the count.
@@ -52,7 +48,7 @@ void Session::SendHex(std::string_view frameText) {
     const int count = static_cast<int>(frame.size());
     const LibraryCall written = library_->write(frame.data(), count);
     if (!written.reached) {
-        addLine(written.problem + "   " + stamp() + std::string(kCrLf));
+        addLine(written.problem + "   " + stamp() + std::string(kLineEnd));
         return;
     }
     if (written.result != count) {
@@ -63,7 +59,7 @@ void Session::SendHex(std::string_view frameText) {
     std::array<std::uint8_t, kReplyBufferBytes> buffer{};
     const LibraryCall read = library_->read(buffer.data(), kReplyBufferBytes);
     if (!read.reached) {
-        addLine(read.problem + "   " + stamp() + std::string(kCrLf));
+        addLine(read.problem + "   " + stamp() + std::string(kLineEnd));
         return;
     }
     // A library that returns without writing leaves the zero bytes: that is no reply, not a
@@ -120,7 +116,7 @@ Outcome Session::run(const Operation& operation) {
     }
     switch (outcome) {
         case Outcome::NoReply:
-            addLine("通讯错误，没有接收到数据..   " + stamp() + std::string(kCrLf));
+            addLine("通讯错误，没有接收到数据..   " + stamp() + std::string(kLineEnd));
             break;
         case Outcome::Success:
             if (operation.successLines) {
@@ -128,15 +124,15 @@ Outcome Session::run(const Operation& operation) {
                     addLine(std::move(line));
                 }
             } else {
-                addLine(operation.successText + stamp() + std::string(kCrLf));
+                addLine(operation.successText + stamp() + std::string(kLineEnd));
             }
             break;
         case Outcome::Failure:
             addLine(operation.failureText + stamp());
-            addLine(falsereason(chars(ReceivedHex, 9, 10)) + std::string(kCrLf));
+            addLine(falsereason(chars(ReceivedHex, 9, 10)) + std::string(kLineEnd));
             break;
         case Outcome::Damaged:
-            addLine("数据丢包，流水校验出错   " + stamp() + std::string(kCrLf));
+            addLine("数据丢包，流水校验出错   " + stamp() + std::string(kLineEnd));
             break;
     }
     return outcome;
