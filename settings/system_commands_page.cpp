@@ -10,6 +10,7 @@
 
 #include "settings/system_commands.h"
 #include "settings/wait_time.h"
+#include "ui/editable_list.h"
 #include "ui/named_widget.h"
 
 namespace {
@@ -25,7 +26,9 @@ SystemCommandsPage::SystemCommandsPage(rfid::Session& session, QWidget* parent)
       session_(session),
       GroupBox3(named<QGroupBox>("GroupBox3", QStringLiteral("系统命令"), this)),
       GroupBox11(named<QGroupBox>("GroupBox11", QStringLiteral("读卡器硬件状态切换"), this)),
-      ComboBox5(named<QComboBox>("ComboBox5", GroupBox3)),
+      // A typed rate is sent as typed but never joins the list of rates the reader knows.
+      ComboBox5(editableList("ComboBox5", qtTexts(rfid::kBaudRateTexts),
+                             qtText(rfid::kDefaultBaudRateText), GroupBox3)),
       Edit4(named<QLineEdit>("Edit4", qtText(rfid::kDefaultAddressText), GroupBox3)),
       Edit9(named<QLineEdit>("Edit9", qtText(rfid::kDefaultSerialText), GroupBox3)),
       Edit30(named<QLineEdit>("Edit30", qtText(rfid::kDefaultPeriodText), GroupBox3)),
@@ -46,13 +49,6 @@ SystemCommandsPage::SystemCommandsPage(rfid::Session& session, QWidget* parent)
       Button52(named<QPushButton>("Button52", QStringLiteral("主动读卡"), GroupBox11)),
       Button53(named<QPushButton>("Button53", QStringLiteral("被动读卡"), GroupBox11)) {
     setObjectName("TabSheet4");
-    ComboBox5->setEditable(true);
-    // A typed rate is sent as typed but never joins the list of rates the reader knows.
-    ComboBox5->setInsertPolicy(QComboBox::NoInsert);
-    for (std::string_view rate : rfid::kBaudRateTexts) {
-        ComboBox5->addItem(qtText(rate));
-    }
-    ComboBox5->setEditText(qtText(rfid::kDefaultBaudRateText));
     ComboBox5->setToolTip(QStringLiteral("待设置的波特率"));
     Edit4->setToolTip(QStringLiteral("要设置的新地址 ,十六进制表示。"));
     // The captions take the style's accent colours, so they stay readable in every style.

@@ -3,6 +3,7 @@
 // documentation does.
 
 #include <QString>
+#include <QStringList>
 #include <string_view>
 #include <utility>
 
@@ -16,4 +17,14 @@ Widget* named(std::string_view name, Args&&... args) {
 // The core's texts are UTF-8.
 inline QString qtText(std::string_view utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+// A list of the core's texts, as a list's entries.
+template <typename Texts>
+QStringList qtTexts(const Texts& texts) {
+    QStringList list;
+    for (const auto& text : texts) {
+        list.append(qtText(text));
+    }
+    return list;
 }

@@ -25,14 +25,6 @@ using namespace rfid::mifare;
 constexpr int kAddress10Entry = 0x10;
 constexpr int kAddress11Entry = 0x11;
 
-QStringList qtList(const auto& texts) {
-    QStringList list;
-    for (const auto& text : texts) {
-        list.append(qtText(text));
-    }
-    return list;
-}
-
 std::string text(const QComboBox* list) {
     return list->currentText().toStdString();
 }
@@ -74,9 +66,9 @@ MifarePage::MifarePage(const PageContext& context, QWidget* parent)
       context_(context),
       GroupBox7(requestModePair("GroupBox7", "reqi", "reqa")),
       GroupBox8(keyPair("GroupBox8", "keya", "keyb")),
-      ComboBox3(editableList("ComboBox3", qtList(startBlockEntries()), qtText(kDefaultReadStart))),
-      ComboBox6(editableList("ComboBox6", qtList(kBlockCounts), qtText(kDefaultReadCount))),
-      ComboBox4(editableList("ComboBox4", qtList(kKeyPresets), qtText(kDefaultKey))),
+      ComboBox3(editableList("ComboBox3", qtTexts(startBlockEntries()), qtText(kDefaultReadStart))),
+      ComboBox6(editableList("ComboBox6", qtTexts(kBlockCounts), qtText(kDefaultReadCount))),
+      ComboBox4(editableList("ComboBox4", qtTexts(kKeyPresets), qtText(kDefaultKey))),
       Button8(named<QPushButton>("Button8", QStringLiteral("读卡"))),
       CheckBox2(named<QCheckBox>("CheckBox2", QStringLiteral("连续读      "))),
       RadioButton2(named<QRadioButton>("RadioButton2", QStringLiteral("10"))),
@@ -84,9 +76,10 @@ MifarePage::MifarePage(const PageContext& context, QWidget* parent)
       CheckBox12(named<QCheckBox>("CheckBox12", QStringLiteral("CheckBox12"))),
       GroupBox9(requestModePair("GroupBox9", "reqii", "reqaa")),
       GroupBox10(keyPair("GroupBox10", "keyaa", "keybb")),
-      ComboBox7(editableList("ComboBox7", qtList(startBlockEntries()), qtText(kDefaultWriteStart))),
-      ComboBox8(editableList("ComboBox8", qtList(kBlockCounts), qtText(kDefaultWriteCount))),
-      ComboBox9(editableList("ComboBox9", qtList(kKeyPresets), qtText(kDefaultKey))),
+      ComboBox7(
+          editableList("ComboBox7", qtTexts(startBlockEntries()), qtText(kDefaultWriteStart))),
+      ComboBox8(editableList("ComboBox8", qtTexts(kBlockCounts), qtText(kDefaultWriteCount))),
+      ComboBox9(editableList("ComboBox9", qtTexts(kKeyPresets), qtText(kDefaultKey))),
       Edit3(named<QLineEdit>("Edit3", qtText(kDefaultWriteData))),
       Button9(named<QPushButton>("Button9", QStringLiteral("写卡"))),
       CheckBox1(named<QCheckBox>("CheckBox1", QStringLiteral("连续写        "))),
