@@ -1,10 +1,15 @@
 #include "sim/card_families.h"
 
+#include "sim/cards/mifare.h"
+
 namespace rfid::sim {
 
 const CardFamilies& cardFamilies() {
     // Each card family adds its factory here.
-    static const CardFamilies families;
+    static const CardFamilies families = {
+        {"mifare-s50", makeMifareS50},
+        {"mifare-s70", makeMifareS70},
+    };
     return families;
 }
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "sim/card_model.h"
 #include "sim/control.h"
+#include "sim/reply.h"
 
 namespace rfid::sim {
 

@@ -1,73 +1,14 @@
 #include "sim/field.h"
 
 #include <nlohmann/json.hpp>
-#include <set>
+
+#include "sim/field_json.h"
+#include "sim/reply.h"
 
 namespace rfid::sim {
 namespace {
 
 using nlohmann::json;
-
-int hexValue(char digit) {
-    if (digit >= '0' && digit <= '9') {
-        return digit - '0';
-    }
-    if (digit >= 'a' && digit <= 'f') {
-        return digit - 'a' + 10;
-    }
-    if (digit >= 'A' && digit <= 'F') {
-        return digit - 'A' + 10;
-    }
-    return -1;
-}
-
-// Exactly `count` bytes as hex digits; blanks between them are allowed.
-Bytes hexBytes(const json& value, std::size_t count, const std::string& where) {
-    const std::string expected =
-        "expected " + std::to_string(count) + " byte" + (count == 1 ? "" : "s") + " as hex text";
-    if (!value.is_string()) {
-        throw FieldError(where + ": " + expected + ", got " + value.dump());
-    }
-    const std::string& text = value.get_ref<const std::string&>();
-    std::string digits;
-    for (const char c : text) {
-        if (c == ' ') {
-            continue;
-        }
-        if (hexValue(c) < 0) {
-            throw FieldError(where + ": " + expected + ", got " + value.dump());
-        }
-        digits.push_back(c);
-    }
-    if (digits.size() != 2 * count) {
-        throw FieldError(where + ": " + expected + ", got " + value.dump());
-    }
-    Bytes bytes;
-    for (std::size_t i = 0; i < digits.size(); i += 2) {
-        bytes.push_back(
-            static_cast<std::uint8_t>(hexValue(digits[i]) * 16 + hexValue(digits[i + 1])));
-    }
-    return bytes;
-}
-
-std::uint8_t hexByte(const json& value, const std::string& where) {
-    return hexBytes(value, 1, where).front();
-}
-
-void requireObject(const json& value, const std::string& where) {
-    if (!value.is_object()) {
-        throw FieldError(where + ": expected an object, got " + value.dump());
-    }
-}
-
-void rejectUnknownKeys(const json& object, const std::set<std::string_view>& known,
-                       const std::string& where) {
-    for (const auto& [key, value] : object.items()) {
-        if (!known.contains(key)) {
-            throw FieldError(where + ": unknown key \"" + key + "\"");
-        }
-    }
-}
 
 Signal signal(const json& value, const std::string& where) {
     requireObject(value, where);
@@ -99,7 +40,7 @@ ReaderSettings readerSettings(const json& value) {
         reader.baudCode = hexByte(value["baud"], where + ".baud");
         if (reader.baudCode > kHighestBaudCode) {
             throw FieldError(where + ".baud: expected a code from 00 to 04, got " +
-                             value["baud"].dump());
+                             shown(value["baud"]));
         }
     }
     if (value.contains("mode")) {
@@ -110,7 +51,7 @@ ReaderSettings readerSettings(const json& value) {
             reader.mode = ReadingMode::Passive;
         } else {
             throw FieldError(where + ".mode: expected \"active\" or \"passive\", got " +
-                             mode.dump());
+                             shown(mode));
         }
     }
     if (value.contains("led")) {
@@ -145,8 +86,8 @@ std::unique_ptr<CardModel> card(const json& value, const CardFamilies& families,
     const std::string& family = value["family"].get_ref<const std::string&>();
     const auto factory = families.find(family);
     if (factory == families.end()) {
-        throw FieldError(where + ": unknown card family \"" + family +
-                         "\" (known: " + knownFamilies(families) + ")");
+        throw FieldError(where + ": unknown card family " + shown(value["family"]) +
+                         " (known: " + knownFamilies(families) + ")");
     }
     try {
         std::unique_ptr<CardModel> built = factory->second(value);
@@ -181,7 +122,7 @@ ParsedField parseField(std::string_view text, const CardFamilies& families) {
         if (description.contains("cards")) {
             const json& cards = description["cards"];
             if (!cards.is_array()) {
-                throw FieldError("cards: expected a list, got " + cards.dump());
+                throw FieldError("cards: expected a list, got " + shown(cards));
             }
             for (std::size_t i = 0; i < cards.size(); ++i) {
                 field.cards.push_back(card(cards[i], families, "cards[" + std::to_string(i) + "]"));

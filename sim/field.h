@@ -7,23 +7,18 @@
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "sim/card_model.h"
+#include "sim/field_json.h"
 #include "sim/reader_settings.h"
 
 namespace rfid::sim {
 
-// Thrown by a card factory for a card description it cannot use; the text says why.
-class FieldError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// Builds one card from its JSON object (which names its family).
+// Builds one card from its JSON object (which names its family); throws FieldError for a
+// description it cannot use.
 using CardFactory = std::function<std::unique_ptr<CardModel>(const nlohmann::json& card)>;
 // Card factories by family name.
 using CardFamilies = std::map<std::string, CardFactory, std::less<>>;

@@ -1,7 +1,12 @@
 #include "sim/reader.h"
 
 #include <algorithm>
+#include <string>
 
+#include "sim/field_json.h"
+#include "sim/iso14443a_interface.h"
+#include "sim/iso14443b_interface.h"
+#include "sim/iso15693_interface.h"
 #include "sim/wire.h"
 
 namespace rfid::sim {
@@ -18,15 +23,7 @@ enum Command : std::uint8_t {
     kBuzzer = 0x89,
 };
 
-CardReply ok(Bytes data = {}) {
-    return {kStatusOk, std::move(data)};
-}
-
-CardReply failed(std::uint8_t code) {
-    return {kStatusFailed, {code}};
-}
-
-CardReply setSignal(Signal& signal, std::span<const std::uint8_t> data) {
+Reply setSignal(Signal& signal, std::span<const std::uint8_t> data) {
     if (data.size() != 2) {
         return failed(kCodeBadFormat);
     }
@@ -37,7 +34,22 @@ CardReply setSignal(Signal& signal, std::span<const std::uint8_t> data) {
 }  // namespace
 
 Reader::Reader(ReaderSettings settings, std::vector<std::unique_ptr<CardModel>> cards)
-    : settings_(settings), cards_(std::move(cards)) {}
+    : settings_(settings), cards_(std::move(cards)) {
+    // Each radio standard's firmware adds its interface here.
+    airInterfaces_.push_back(std::make_unique<Iso14443AInterface>());
+    airInterfaces_.push_back(std::make_unique<Iso14443BInterface>());
+    airInterfaces_.push_back(std::make_unique<Iso15693Interface>());
+    for (std::size_t i = 0; i < cards_.size(); ++i) {
+        CardModel& card = *cards_[i];
+        // The interface of the card's standard takes it; the others let it pass.
+        const bool admitted = std::any_of(airInterfaces_.begin(), airInterfaces_.end(),
+                                          [&](const auto& air) { return air->admit(card); });
+        if (!admitted) {
+            throw FieldError("cards[" + std::to_string(i) + "]: no air interface serves the " +
+                             std::string(card.family()) + " card");
+        }
+    }
+}
 
 bool Reader::accepts(std::span<const std::uint8_t> frame) const {
     const std::optional<Request> request = parseFrame(frame);
@@ -51,13 +63,13 @@ std::optional<Bytes> Reader::exchange(std::span<const std::uint8_t> frame) {
     }
     // The reply goes out under the address the frame reached, also when the command changes it.
     const std::uint8_t replyAddress = settings_.address;
-    const CardReply reply = request->body.empty()
-                                ? failed(kCodeBadFormat)
-                                : execute(request->body.front(), request->body.subspan(1));
+    const Reply reply = request->body.empty()
+                            ? failed(kCodeBadFormat)
+                            : execute(request->body.front(), request->body.subspan(1));
     return replyFrame(replyAddress, reply.status, reply.data);
 }
 
-CardReply Reader::execute(std::uint8_t command, std::span<const std::uint8_t> data) {
+Reply Reader::execute(std::uint8_t command, std::span<const std::uint8_t> data) {
     switch (command) {
         case kSetAddress:
             if (data.size() != 1) {
@@ -102,14 +114,14 @@ CardReply Reader::execute(std::uint8_t command, std::span<const std::uint8_t> da
             settings_.mode = static_cast<ReadingMode>(data[0]);
             return ok();
         default:
-            return offerToCards(command, data);
+            return passToAirInterface(command, data);
     }
 }
 
-CardReply Reader::offerToCards(std::uint8_t command, std::span<const std::uint8_t> data) {
-    for (const std::unique_ptr<CardModel>& card : cards_) {
-        if (std::optional<CardReply> reply = card->answer(command, data)) {
-            return std::move(*reply);
+Reply Reader::passToAirInterface(std::uint8_t command, std::span<const std::uint8_t> data) {
+    for (const std::unique_ptr<AirInterface>& air : airInterfaces_) {
+        if (air->owns(command)) {
+            return air->execute(command, data);
         }
     }
     return failed(kCodeUnknownCommand);

@@ -1,25 +1,25 @@
 #pragma once
 // The simulated reader: answers well-formed frames that carry its address, handles its own
-// system commands and passes every other command to the cards in its field.
+// system commands and passes every card command to the air interface of its radio standard,
+// which runs it with the cards of its kind in the field. A command byte that neither the reader
+// nor an air interface owns is refused as unknown (8F).
 
 #include <memory>
 #include <optional>
 #include <span>
 #include <vector>
 
+#include "sim/air_interface.h"
 #include "sim/card_model.h"
 #include "sim/reader_settings.h"
+#include "sim/reply.h"
 
 namespace rfid::sim {
 
-// Error codes the reader itself gives.
-inline constexpr std::uint8_t kCodeOutOfRange = 0x10;
-inline constexpr std::uint8_t kCodeBadFormat = 0x85;
-inline constexpr std::uint8_t kCodeUnknownCommand = 0x8F;
-
 class Reader {
 public:
-    Reader() = default;
+    Reader() : Reader(ReaderSettings{}, {}) {}
+    // Throws FieldError for a card that no air interface admits.
     Reader(ReaderSettings settings, std::vector<std::unique_ptr<CardModel>> cards);
 
     // The reply frame to `frame`, or nothing when the frame is damaged or meant for another
@@ -32,11 +32,12 @@ public:
     const ReaderSettings& settings() const { return settings_; }
 
 private:
-    CardReply execute(std::uint8_t command, std::span<const std::uint8_t> data);
-    CardReply offerToCards(std::uint8_t command, std::span<const std::uint8_t> data);
+    Reply execute(std::uint8_t command, std::span<const std::uint8_t> data);
+    Reply passToAirInterface(std::uint8_t command, std::span<const std::uint8_t> data);
 
     ReaderSettings settings_;
     std::vector<std::unique_ptr<CardModel>> cards_;
+    std::vector<std::unique_ptr<AirInterface>> airInterfaces_;
 };
 
 }  // namespace rfid::sim

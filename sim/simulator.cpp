@@ -55,7 +55,11 @@ std::string Simulator::loadField(std::string_view json) {
     if (!parsed.field) {
         return parsed.error;
     }
-    reader_ = Reader(parsed.field->reader, std::move(parsed.field->cards));
+    try {
+        reader_ = Reader(parsed.field->reader, std::move(parsed.field->cards));
+    } catch (const FieldError& error) {
+        return error.what();
+    }
     reply_.reset();
     return {};
 }

@@ -7,7 +7,7 @@
 #include <optional>
 #include <span>
 
-#include "sim/card_model.h"
+#include "sim/reply.h"
 
 namespace rfid::sim {
 

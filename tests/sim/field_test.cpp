@@ -94,6 +94,15 @@ TEST_P(BadFields, AreRefusedWithTheirReasonAndChangeNothing) {
 INSTANTIATE_TEST_SUITE_P(Sim, BadFields, ::testing::ValuesIn(kBadFields),
                          [](const auto& info) { return std::string(info.param.name); });
 
+using FieldErrors = SimSession;
+
+TEST_F(FieldErrors, EchoOnlyTheStartOfALongValue) {
+    const std::string error =
+        control.loadField(R"({"reader": {"serial": ")" + std::string(100000, '7') + R"("}})");
+    EXPECT_NE(error.find("reader.serial: expected 8 bytes"), std::string::npos) << error;
+    EXPECT_LT(error.size(), 200u);
+}
+
 class FieldFiles : public SimSession {
 protected:
     void TearDown() override {

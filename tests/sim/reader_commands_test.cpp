@@ -24,6 +24,7 @@ void PrintTo(const CommandCase& c, std::ostream* out) {
 const std::string kBadFormat = "输入参数或者输入命令格式错误....\r\n";
 const std::string kOverflow = "输入的参数大于最大允许范围，溢出.....\r\n";
 const std::string kUnknownCommand = "读写设备接收到了未定义的命令.....\r\n";
+const std::string kNoCard = "卡不存在....\r\n";
 
 const std::vector<CommandCase> kCommands = {
     {"SetAddress", "80 00", "AA00010001BB", {kOkLine}},
@@ -52,8 +53,13 @@ const std::vector<CommandCase> kCommands = {
     {"ReadingModeUnknown", "0f03", "AA0002018586BB", {kFailLine, kBadFormat}},
     {"ReadingModeMissing", "0f", "AA0002018586BB", {kFailLine, kBadFormat}},
     {"EmptyCommand", "", "AA0002018586BB", {kFailLine, kBadFormat}},
-    // No card lies in the field, so no one takes up card commands.
-    {"CardCommandWithoutCards", "20 00 01", "AA0002018F8CBB", {kFailLine, kUnknownCommand}},
+    // No card lies in the field: a command of a radio standard finds none.
+    {"MifareCommandWithoutCards",
+     "20 00 01 10 FF FF FF FF FF FF",
+     "AA0002018380BB",
+     {kFailLine, kNoCard}},
+    {"TypeBCommandWithoutCards", "09", "AA0002018380BB", {kFailLine, kNoCard}},
+    {"Iso15693CommandWithoutCards", "10 06 00", "AA0002018380BB", {kFailLine, kNoCard}},
     {"UnknownCommand", "FE", "AA0002018F8CBB", {kFailLine, kUnknownCommand}},
 };
 

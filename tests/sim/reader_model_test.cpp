@@ -1,5 +1,5 @@
-// The reader model in-process: stored settings the wire never shows, and how commands reach
-// the cards of a field.
+// The reader model in-process: stored settings the wire never shows, and the cards a field
+// description builds.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "scripted_card.h"
 #include "sim/field.h"
 #include "sim/reader.h"
 
@@ -84,66 +85,17 @@ TEST_P(StoredSettings, ChangeOnlyWhenTheCommandSucceeds) {
 INSTANTIATE_TEST_SUITE_P(Sim, StoredSettings, ::testing::ValuesIn(kSettings),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Answers one command byte with a reply that names the card, and records what it saw.
-class ScriptedCard final : public CardModel {
-public:
-    ScriptedCard(std::uint8_t command, std::uint8_t tag, std::vector<Bytes>* seen)
-        : command_(command), tag_(tag), seen_(seen) {}
-    std::string_view family() const override { return "scripted"; }
-    std::optional<CardReply> answer(std::uint8_t command,
-                                    std::span<const std::uint8_t> data) override {
-        if (command != command_) {
-            return std::nullopt;
-        }
-        seen_->emplace_back(data.begin(), data.end());
-        return CardReply{kStatusOk, {tag_}};
-    }
-
-private:
-    std::uint8_t command_;
-    std::uint8_t tag_;
-    std::vector<Bytes>* seen_;
-};
-
-TEST(CardsInTheField, FirstCardThatKnowsTheCommandAnswers) {
-    std::vector<Bytes> seen;
-    std::vector<std::unique_ptr<CardModel>> cards;
-    cards.push_back(std::make_unique<ScriptedCard>(0x25, 0x01, &seen));
-    cards.push_back(std::make_unique<ScriptedCard>(0x10, 0x02, &seen));
-    cards.push_back(std::make_unique<ScriptedCard>(0x10, 0x03, &seen));
-    Reader reader(ReaderSettings{}, std::move(cards));
-
-    EXPECT_EQ(reader.exchange(frameFor(0x00, {0x10, 0x06, 0x00})),
-              (Bytes{0xAA, 0x00, 0x02, 0x00, 0x02, 0x00, 0xBB}));
-    EXPECT_EQ(seen, (std::vector<Bytes>{{0x06, 0x00}}));
-    // A command no card knows is the reader's unknown command.
-    EXPECT_EQ(reader.exchange(frameFor(0x00, {0x20})),
-              (Bytes{0xAA, 0x00, 0x02, 0x01, 0x8F, 0x8C, 0xBB}));
-    // The reader's own commands never reach the cards.
-    reader.exchange(frameFor(0x00, {0x83}));
-    EXPECT_EQ(seen.size(), 1u);
-}
-
 TEST(FieldDescriptions, BuildCardsOfKnownFamiliesInOrder) {
-    std::vector<Bytes> seen;
-    std::vector<std::string> built;
-    const CardFamilies families = {
-        {"scripted",
-         [&](const nlohmann::json& card) {
-             built.push_back(card.at("name").get<std::string>());
-             return std::make_unique<ScriptedCard>(0x10, static_cast<std::uint8_t>(built.size()),
-                                                   &seen);
-         }},
-    };
-    ParsedField parsed = parseField(
-        R"({"cards": [{"family": "scripted", "name": "a"}, {"family": "scripted", "name": "b"}]})",
+    std::vector<testing::ScriptedCard*> built;
+    const CardFamilies families = testing::scriptedFamily(built);
+    const ParsedField parsed = parseField(
+        R"({"cards": [{"family": "scripted", "uid": "0A0B0C0D"},
+                      {"family": "scripted", "uid": "01020304"}]})",
         families);
     ASSERT_TRUE(parsed.field) << parsed.error;
-    EXPECT_EQ(built, (std::vector<std::string>{"a", "b"}));
-
-    Reader reader(parsed.field->reader, std::move(parsed.field->cards));
-    EXPECT_EQ(reader.exchange(frameFor(0x00, {0x10})),
-              (Bytes{0xAA, 0x00, 0x02, 0x00, 0x01, 0x03, 0xBB}));
+    ASSERT_EQ(built.size(), 2u);
+    EXPECT_EQ(built[0]->uid(), (Bytes{0x0A, 0x0B, 0x0C, 0x0D}));
+    EXPECT_EQ(built[1]->uid(), (Bytes{0x01, 0x02, 0x03, 0x04}));
 }
 
 TEST(FieldDescriptions, ErrorsOfACardNameItsPlace) {

@@ -1,0 +1,193 @@
+#include "sim/iso14443a_interface.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "sim/mifare_classic_firmware.h"
+
+namespace rfid::sim {
+namespace {
+
+enum Command : std::uint8_t {
+    kHalt = 0x06,
+    kReadBlocks = 0x20,
+    kWriteBlocks = 0x21,
+    kInitialiseValue = 0x22,
+    kDecrement = 0x23,
+    kIncrement = 0x24,
+    kReadCardNumber = 0x25,
+    kUltralightReadPages = 0xE0,
+    kUltralightWritePage = 0xE1,
+    kUltralightReadSerial = 0xE3,
+};
+
+constexpr std::uint8_t kReqa = 0x26;
+constexpr std::uint8_t kWupa = 0x52;
+
+// Mode byte of the block, value and Ultralight commands: bit 0 asks for all cards (WUPA)
+// rather than the idle ones (REQA).
+constexpr std::uint8_t kModeAll = 0x01;
+
+bool bitOf(const Iso14443ACard::CascadeBytes& bytes, std::size_t bit) {
+    return ((bytes[bit / 8] >> (bit % 8)) & 1) != 0;
+}
+
+}  // namespace
+
+bool Iso14443AInterface::owns(std::uint8_t command) const {
+    switch (command) {
+        case kHalt:
+        case kReadBlocks:
+        case kWriteBlocks:
+        case kInitialiseValue:
+        case kDecrement:
+        case kIncrement:
+        case kReadCardNumber:
+        case kUltralightReadPages:
+        case kUltralightWritePage:
+        case kUltralightReadSerial:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool Iso14443AInterface::admit(CardModel& card) {
+    auto* iso14443a = dynamic_cast<Iso14443ACard*>(&card);
+    if (iso14443a == nullptr) {
+        return false;
+    }
+    cards_.push_back(iso14443a);
+    return true;
+}
+
+Reply Iso14443AInterface::execute(std::uint8_t command, std::span<const std::uint8_t> data) {
+    switch (command) {
+        case kHalt:
+            return halt(data);
+        case kReadCardNumber:
+            return readCardNumber(data);
+        case kUltralightReadPages:
+        case kUltralightWritePage:
+        case kUltralightReadSerial:
+            return ultralight(data);
+        default:
+            return mifareClassic(command, data);
+    }
+}
+
+std::optional<Iso14443AInterface::Selection> Iso14443AInterface::selectCard(bool wakeUp) {
+    for (Iso14443ACard* card : cards_) {
+        card->release();
+    }
+    selected_ = nullptr;
+
+    std::vector<Iso14443ACard*> answering;
+    for (Iso14443ACard* card : cards_) {
+        if (card->request(wakeUp)) {
+            answering.push_back(card);
+        }
+    }
+    if (answering.empty()) {
+        return std::nullopt;
+    }
+
+    std::vector<Iso14443ACard*> candidates = answering;
+    Iso14443ACard* chosen = nullptr;
+    for (std::size_t level = 0; chosen == nullptr; ++level) {
+        // Every candidate has this level: they sent the same cascade tag at the level before.
+        for (std::size_t bit = 0; bit < 32; ++bit) {
+            std::vector<Iso14443ACard*> ones;
+            std::copy_if(
+                candidates.begin(), candidates.end(), std::back_inserter(ones),
+                [&](const Iso14443ACard* card) { return bitOf(card->cascadeBytes(level), bit); });
+            if (!ones.empty() && ones.size() != candidates.size()) {
+                candidates = std::move(ones);
+            }
+        }
+        // Cards with equal UIDs cannot be told apart on the air; the first one listed wins.
+        const auto complete = std::find_if(
+            candidates.begin(), candidates.end(),
+            [&](const Iso14443ACard* card) { return card->cascadeLevels() == level + 1; });
+        if (complete != candidates.end()) {
+            chosen = *complete;
+        }
+    }
+
+    for (Iso14443ACard* card : answering) {
+        if (card != chosen) {
+            card->release();
+        }
+    }
+    chosen->select();
+    selected_ = chosen;
+    return Selection{chosen, answering.size() > 1};
+}
+
+Reply Iso14443AInterface::unsupported(Iso14443ACard& card) {
+    // The card takes the first command it does not know as the end of its dialogue.
+    card.release();
+    selected_ = nullptr;
+    return failed(kCodeUnsupported);
+}
+
+Reply Iso14443AInterface::halt(std::span<const std::uint8_t> data) {
+    if (!data.empty()) {
+        return failed(kCodeBadFormat);
+    }
+    // Halt needs no request: it goes to the card the previous command left selected.
+    if (selected_ == nullptr || !selected_->halt()) {
+        selected_ = nullptr;
+        return failed(kCodeNoCard);
+    }
+    selected_ = nullptr;
+    return ok();
+}
+
+Reply Iso14443AInterface::readCardNumber(std::span<const std::uint8_t> data) {
+    if (data.size() != 2 || (data[0] != kReqa && data[0] != kWupa) || data[1] > 0x01) {
+        return failed(kCodeBadFormat);
+    }
+    const std::optional<Selection> selection = selectCard(data[0] == kWupa);
+    if (!selection) {
+        return failed(kCodeNoCard);
+    }
+    Bytes reply{static_cast<std::uint8_t>(selection->several ? 0x01 : 0x00)};
+    const Bytes& uid = selection->card->uid();
+    reply.insert(reply.end(), uid.begin(), uid.end());
+    if (data[1] == 0x01) {
+        selection->card->halt();
+        selected_ = nullptr;
+    }
+    return ok(std::move(reply));
+}
+
+Reply Iso14443AInterface::mifareClassic(std::uint8_t command, std::span<const std::uint8_t> data) {
+    const std::optional<MifareClassicRequest> request = parseMifareClassic(command, data);
+    if (!request) {
+        return failed(kCodeBadFormat);
+    }
+    const std::optional<Selection> selection = selectCard(request->all);
+    if (!selection) {
+        return failed(kCodeNoCard);
+    }
+    MifareClassicCommands* card = selection->card->mifareClassic();
+    if (card == nullptr) {
+        return unsupported(*selection->card);
+    }
+    return runMifareClassic(*request, *card, selection->card->uid());
+}
+
+Reply Iso14443AInterface::ultralight(std::span<const std::uint8_t> data) {
+    if (data.empty()) {
+        return failed(kCodeBadFormat);
+    }
+    const std::optional<Selection> selection = selectCard((data[0] & kModeAll) != 0);
+    if (!selection) {
+        return failed(kCodeNoCard);
+    }
+    // No card family speaks the Ultralight commands yet.
+    return unsupported(*selection->card);
+}
+
+}  // namespace rfid::sim
