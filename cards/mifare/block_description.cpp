@@ -21,10 +21,9 @@ std::string groupName(int first, int last, const std::optional<SectorPlace>& pla
         return from == to ? std::to_string(from) : std::to_string(from) + "-" + std::to_string(to);
     };
     if (!place) {
-        return (first == last ? "data group " : "data groups ") + range(first, last) + " (block" +
-               (first == last ? " " : "s ") + range(first, last) + " of a 4-block sector, " +
+        return (first == last ? "block " : "blocks ") + range(first, last) + ", or " +
                range(first * kLargeGroupBlocks, last * kLargeGroupBlocks + kLargeGroupBlocks - 1) +
-               " of a 16-block one)";
+               " in a 16-block sector";
     }
     const int size = place->blocks == kGroupsOfData + 1 ? 1 : kLargeGroupBlocks;
     const int from = place->firstBlock + first * size;

@@ -23,8 +23,8 @@ struct SectorPlace {
 };
 
 // A trailer: the first line tells whether its access bytes are well formed, the lines after it
-// why not, or else each data group's rights and the trailer's own. Without a place the groups
-// are named by their position in a sector of either size.
+// why not, or else the rights of each run of data groups that share a code and the trailer's
+// own. Without a place the groups are named by their position in a sector of either size.
 std::vector<std::string> trailerWords(BlockBytes trailer, std::optional<SectorPlace> place);
 
 // Block 0: "manufacturer block: UID 3E 5A 91 C7, BCC 41 (matches), SAK 08, ATQA 04 00".
