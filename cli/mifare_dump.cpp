@@ -307,11 +307,17 @@ DumpResult Dumper::run() {
              " are not on this card: block " + number(mifare::firstBlockOf(*missingFrom)) +
              " does not exist");
     }
-    const std::string card = link_.uid().empty() ? "no card answered" : "card " + link_.uid();
-    std::string summary = card + ", " + mifare::sizeName(size) + ": " + std::to_string(read) +
-                          " of " + std::to_string(mifare::blockCount(size)) + " blocks read";
-    if (!unread.empty()) {
-        summary += "; not read: " + blockRanges(unread);
+    std::string summary;
+    if (sectors.empty() && stopStatus) {
+        summary = "nothing read";
+    } else {
+        summary = "card " +
+                  (link_.uid().empty() ? "(UID unknown: no sector opened)" : link_.uid()) + ", " +
+                  mifare::sizeName(size) + ": " + std::to_string(read) + " of " +
+                  std::to_string(mifare::blockCount(size)) + " blocks read";
+        if (!unread.empty()) {
+            summary += "; not read: " + blockRanges(unread);
+        }
     }
     line(summary);
     result.status = stopStatus.value_or(unread.empty() ? kExitSuccess : kExitIncomplete);
