@@ -12,7 +12,10 @@ void addAddressCommand(CLI::App& app, Pass& chosen) {
     address->require_subcommand(1);
 
     address->add_subcommand("get", "Read the reader's address")->callback([&chosen] {
-        chosen = [](Session& session) { session.run(readAddress()); };
+        chosen = [](Session& session) {
+            session.run(readAddress());
+            return kByLastReply;
+        };
     });
 
     // Sent as typed, like the window's field: the reader judges the byte it receives. The
@@ -21,7 +24,10 @@ void addAddressCommand(CLI::App& app, Pass& chosen) {
     CLI::App* set = address->add_subcommand("set", "Give the reader a new address");
     set->add_option("HH", *newAddress, "The new address, one byte in hex")->required();
     set->callback([&chosen, newAddress] {
-        chosen = [text = *newAddress](Session& session) { session.run(setAddress(text)); };
+        chosen = [text = *newAddress](Session& session) {
+            session.run(setAddress(text));
+            return kByLastReply;
+        };
     });
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/exit_status.h"
 #include "cli/parser.h"
 #include "cli/runner.h"
 
@@ -98,13 +99,15 @@ void addBatchCommand(CLI::App& app, Pass& chosen) {
         if (parsingBatchLine) {
             return;
         }
-        chosen = [requests = readBatch(*source)](Session& session) {
+        chosen = [requests = readBatch(*source)](Session& session) -> PassStatus {
+            RunStatus status;
             for (const Request& request : requests) {
                 if (session.stopping()) {
-                    return;
+                    break;
                 }
-                runRequest(session, request);
+                status.add(runRequest(session, request));
             }
+            return status.status();
         };
     });
 }

@@ -19,7 +19,10 @@ void addBaudCommand(CLI::App& app, Pass& chosen) {
         "RATE", *rate,
         "One of " + CLI::detail::join(kBaudRateTexts, " ") + " (default " + *rate + ")");
     set->callback([&chosen, rate] {
-        chosen = [text = *rate](Session& session) { session.run(setBaudRate(text)); };
+        chosen = [text = *rate](Session& session) {
+            session.run(setBaudRate(text));
+            return kByLastReply;
+        };
     });
 }
 

@@ -11,6 +11,7 @@ void addCommands(CLI::App& app, Pass& chosen) {
     addBaudCommand(app, chosen);
     addSignalCommands(app, chosen);
     addModeCommand(app, chosen);
+    addMifareCommand(app, chosen);
     addRawCommand(app, chosen);
     addBatchCommand(app, chosen);
     addDevicesCommand(app, chosen);

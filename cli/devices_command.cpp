@@ -71,8 +71,12 @@ void addDevicesCommand(CLI::App& app, Pass& chosen) {
     app.add_subcommand("devices",
                        "List the HID interfaces and mark the one used as the reader (exit status "
                        "2 when there is none)")
-        ->callback(
-            [&chosen] { chosen = [](Session&) { runDevicesCommand(std::cout, std::cerr); }; });
+        ->callback([&chosen] {
+            chosen = [](Session&) {
+                runDevicesCommand(std::cout, std::cerr);
+                return kByLastReply;
+            };
+        });
 }
 
 }  // namespace rfid::cli

@@ -15,4 +15,20 @@ int exitStatus(Outcome lastReply) {
     return kExitNoReply;
 }
 
+void RunStatus::add(int status) {
+    last_ = status;
+    refused_ = refused_ || status == kExitUsage;
+    incomplete_ = incomplete_ || status == kExitIncomplete;
+}
+
+int RunStatus::status() const {
+    if (refused_) {
+        return kExitUsage;
+    }
+    if (incomplete_ && last_ == kExitSuccess) {
+        return kExitIncomplete;
+    }
+    return last_;
+}
+
 }  // namespace rfid::cli

@@ -5,11 +5,27 @@
 
 namespace rfid::cli {
 
-inline constexpr int kExitSuccess = 0;  // the last reply had status 00
-inline constexpr int kExitFailure = 1;  // the last reply had status 01
-inline constexpr int kExitNoReply = 2;  // no reply, a damaged reply or a library failure
-inline constexpr int kExitUsage = 64;   // the command line or a batch line was wrong
+inline constexpr int kExitSuccess = 0;     // the last reply had status 00
+inline constexpr int kExitFailure = 1;     // the last reply had status 01
+inline constexpr int kExitNoReply = 2;     // no reply, a damaged reply or a library failure
+inline constexpr int kExitIncomplete = 3;  // a dump or restore left blocks unread or unwritten
+inline constexpr int kExitUsage = 64;      // the command line or a batch line was wrong, or a
+                                           // command was refused before it sent anything
 
 int exitStatus(Outcome lastReply);
+
+// The status of several passes or batch lines: the last one's, except that a command refused
+// anywhere gives 64, and a dump or restore left incomplete gives 3 where the rest succeeded, so
+// that neither hides behind a later success.
+class RunStatus {
+public:
+    void add(int status);
+    int status() const;
+
+private:
+    int last_ = kExitSuccess;
+    bool refused_ = false;
+    bool incomplete_ = false;
+};
 
 }  // namespace rfid::cli

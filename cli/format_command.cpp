@@ -37,7 +37,10 @@ void addFormatCommand(CLI::App& app, Pass& chosen) {
     format->require_subcommand(1);
 
     format->add_subcommand("get", "Read the output format")->callback([&chosen] {
-        chosen = [](Session& session) { session.run(readOutputFormat()); };
+        chosen = [](Session& session) {
+            session.run(readOutputFormat());
+            return kByLastReply;
+        };
     });
 
     auto written = std::make_shared<OutputFormat>();
@@ -56,7 +59,10 @@ void addFormatCommand(CLI::App& app, Pass& chosen) {
     }
     set->footer(codes);
     set->callback([&chosen, written] {
-        chosen = [format = *written](Session& session) { session.run(writeOutputFormat(format)); };
+        chosen = [format = *written](Session& session) {
+            session.run(writeOutputFormat(format));
+            return kByLastReply;
+        };
     });
 }
 

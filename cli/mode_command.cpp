@@ -12,10 +12,16 @@ void addModeCommand(CLI::App& app, Pass& chosen) {
         app.add_subcommand("mode", "Switch the reader between active and passive reading");
     mode->require_subcommand(1);
     mode->add_subcommand("active", "Active reading")->callback([&chosen] {
-        chosen = [](Session& session) { session.run(activeReading()); };
+        chosen = [](Session& session) {
+            session.run(activeReading());
+            return kByLastReply;
+        };
     });
     mode->add_subcommand("passive", "Passive reading")->callback([&chosen] {
-        chosen = [](Session& session) { session.run(passiveReading()); };
+        chosen = [](Session& session) {
+            session.run(passiveReading());
+            return kByLastReply;
+        };
     });
 }
 

@@ -16,6 +16,7 @@ void addRawCommand(CLI::App& app, Pass& chosen) {
     raw->callback([&chosen, words] {
         chosen = [frame = CLI::detail::join(*words, " ")](Session& session) {
             session.SendHex(frame);
+            return kByLastReply;
         };
     });
 }

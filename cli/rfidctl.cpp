@@ -55,8 +55,7 @@ int rfidctl(int argc, const char* const* argv) {
     Session session(
         library, clock, [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); },
         printLogLine);
-    runRequest(session, request);
-    return exitStatus(classifyReply(session.ReceivedHex));
+    return runRequest(session, request);
 }
 
 }  // namespace rfid::cli

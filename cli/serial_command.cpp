@@ -13,7 +13,10 @@ void addSerialCommand(CLI::App& app, Pass& chosen) {
     serial->require_subcommand(1);
 
     serial->add_subcommand("get", "Read the address and the serial number")->callback([&chosen] {
-        chosen = [](Session& session) { session.run(readSerialNumber()); };
+        chosen = [](Session& session) {
+            session.run(readSerialNumber());
+            return kByLastReply;
+        };
     });
 
     // The bytes may be given as one word or as several ("FF FF ..."); they go out as typed.
@@ -25,7 +28,10 @@ void addSerialCommand(CLI::App& app, Pass& chosen) {
     set->callback([&chosen, bytes] {
         const std::string text =
             bytes->empty() ? std::string(kDefaultSerialText) : CLI::detail::join(*bytes, " ");
-        chosen = [text](Session& session) { session.run(setSerialNumber(text)); };
+        chosen = [text](Session& session) {
+            session.run(setSerialNumber(text));
+            return kByLastReply;
+        };
     });
 }
 

@@ -25,6 +25,7 @@ void addSignalCommand(CLI::App& app, Pass& chosen, const std::string& name,
     command->callback([&chosen, timing, build] {
         chosen = [values = *timing, build](Session& session) {
             session.run(build(values.period, values.count));
+            return kByLastReply;
         };
     });
 }

@@ -14,10 +14,11 @@
 #include <cstdint>
 
 #include "sim/card_model.h"
-#include "sim/mifare_classic_commands.h"
 #include "sim/reply.h"
 
 namespace rfid::sim {
+
+class MifareClassicCommands;
 
 class Iso14443ACard : public CardModel {
 public:

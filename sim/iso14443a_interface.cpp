@@ -1,6 +1,7 @@
 #include "sim/iso14443a_interface.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "sim/iso14443a_commands.h"
 #include "sim/mifare_classic_firmware.h"

@@ -108,10 +108,6 @@ Reply valueCommand(const MifareClassicRequest& request, MifareClassicCommands& c
 
 }  // namespace
 
-bool isMifareClassicCommand(std::uint8_t command) {
-    return command >= kReadBlocks && command <= kIncrement;
-}
-
 std::optional<MifareClassicRequest> parseMifareClassic(std::uint8_t command,
                                                        std::span<const std::uint8_t> data) {
     if (data.empty() || (data[0] & ~(kModeAll | kModeKeyB)) != 0) {

@@ -28,8 +28,6 @@ struct MifareClassicRequest {
     std::span<const std::uint8_t> payload;  // data blocks of 21, the value of 22 to 24
 };
 
-bool isMifareClassicCommand(std::uint8_t command);
-
 // The request in the data after the command byte, or nothing when its format is wrong.
 std::optional<MifareClassicRequest> parseMifareClassic(std::uint8_t command,
                                                        std::span<const std::uint8_t> data);

@@ -1,0 +1,93 @@
+#include "cards/mifare/block_description.h"
+
+#include "cards/mifare/access_conditions.h"
+#include "cards/mifare/value_block.h"
+#include "link/hex_text.h"
+
+namespace rfid::mifare {
+namespace {
+
+constexpr int kGroupsOfData = 3;
+// A 16-block sector's 15 data blocks share the three groups five by five.
+constexpr int kLargeGroupBlocks = 5;
+
+std::string blockNumber(int block) {
+    return hexByte(static_cast<std::uint8_t>(block));
+}
+
+// Data groups first to last, which share one code.
+std::string groupName(int first, int last, const std::optional<SectorPlace>& place) {
+    const auto range = [](int from, int to) {
+        return from == to ? std::to_string(from) : std::to_string(from) + "-" + std::to_string(to);
+    };
+    if (!place) {
+        return (first == last ? "block " : "blocks ") + range(first, last) + ", or " +
+               range(first * kLargeGroupBlocks, last * kLargeGroupBlocks + kLargeGroupBlocks - 1) +
+               " in a 16-block sector";
+    }
+    const int size = place->blocks == kGroupsOfData + 1 ? 1 : kLargeGroupBlocks;
+    const int from = place->firstBlock + first * size;
+    const int to = place->firstBlock + last * size + size - 1;
+    return from == to ? "block " + blockNumber(from)
+                      : "blocks " + blockNumber(from) + "-" + blockNumber(to);
+}
+
+}  // namespace
+
+std::string spacedHex(std::span<const std::uint8_t> bytes) {
+    std::string text;
+    for (const std::uint8_t byte : bytes) {
+        text += text.empty() ? "" : " ";
+        text += hexByte(byte);
+    }
+    return text;
+}
+
+std::vector<std::string> trailerWords(BlockBytes trailer, std::optional<SectorPlace> place) {
+    const std::span<const std::uint8_t, 3> access = trailer.subspan<6, 3>();
+    const std::optional<AccessCodes> codes = accessCodes(access);
+    const std::string bytes = "access bytes " + spacedHex(access);
+    if (!codes) {
+        std::vector<std::string> lines = {
+            bytes + " NOT well formed: the card refuses every key in this sector, for good"};
+        for (std::string& fault : accessByteFaults(access)) {
+            lines.push_back(std::move(fault));
+        }
+        return lines;
+    }
+    std::vector<std::string> lines = {bytes + " well formed, general-purpose byte " +
+                                      hexByte(trailer[9])};
+    for (int group = 0; group < kGroupsOfData;) {
+        const AccessCode code = (*codes)[static_cast<std::size_t>(group)];
+        int last = group;
+        while (last + 1 < kGroupsOfData && (*codes)[static_cast<std::size_t>(last + 1)] == code) {
+            ++last;
+        }
+        lines.push_back(groupName(group, last, place) + " (" + codeBits(code) +
+                        "): " + dataBlockRights(code));
+        group = last + 1;
+    }
+    const AccessCode code = (*codes)[kTrailerGroup];
+    std::string trailerLine =
+        (place ? "trailer " + blockNumber(place->firstBlock + place->blocks - 1) : "trailer") +
+        " (" + codeBits(code) + "): " + trailerRights(code);
+    if (keyBReadable(code)) {
+        trailerLine += "; key B can be read, so the card refuses it as a key";
+    }
+    lines.push_back(std::move(trailerLine));
+    return lines;
+}
+
+std::string manufacturerBlockWords(BlockBytes block) {
+    const std::uint8_t bcc = block[0] ^ block[1] ^ block[2] ^ block[3];
+    return "manufacturer block: UID " + spacedHex(block.first<4>()) + ", BCC " + hexByte(block[4]) +
+           (block[4] == bcc ? " (matches)" : " (the UID gives " + hexByte(bcc) + ")") + ", SAK " +
+           hexByte(block[5]) + ", ATQA " + spacedHex(block.subspan<6, 2>());
+}
+
+std::string dataBlockWords(BlockBytes block) {
+    const ValueBlockReading reading = readValueBlock(block);
+    return reading.block ? valueBlockWords(*reading.block) : std::string();
+}
+
+}  // namespace rfid::mifare

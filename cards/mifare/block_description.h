@@ -1,0 +1,36 @@
+#pragma once
+// The words shown beside a block: what a dump prints next to each block it read, and what
+// decode prints for a typed one. Block numbers are written in hex, as the page's block lists
+// and rfidctl's --start take them.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace rfid::mifare {
+
+using BlockBytes = std::span<const std::uint8_t, 16>;
+
+// "FF 07 80": upper-case bytes separated by blanks.
+std::string spacedHex(std::span<const std::uint8_t> bytes);
+
+// Where a trailer's sector lies, to name its groups by block number.
+struct SectorPlace {
+    int firstBlock = 0;
+    int blocks = 4;
+};
+
+// A trailer: the first line tells whether its access bytes are well formed, the lines after it
+// why not, or else the rights of each run of data groups that share a code and the trailer's
+// own. Without a place the groups are named by their position in a sector of either size.
+std::vector<std::string> trailerWords(BlockBytes trailer, std::optional<SectorPlace> place);
+
+// Block 0: "manufacturer block: UID 3E 5A 91 C7, BCC 41 (matches), SAK 08, ATQA 04 00".
+std::string manufacturerBlockWords(BlockBytes block);
+
+// A data block in the value format: its value and address; empty for any other block.
+std::string dataBlockWords(BlockBytes block);
+
+}  // namespace rfid::mifare

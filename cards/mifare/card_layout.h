@@ -1,0 +1,28 @@
+#pragma once
+// Where blocks and sectors lie on a Mifare S50 (1 KB: 16 sectors of 4 blocks) and S70 (4 KB: 32
+// sectors of 4 blocks, then 8 of 16). The last block of every sector is its trailer; block 0 is
+// the manufacturer block.
+
+#include <cstddef>
+
+namespace rfid::mifare {
+
+enum class CardSize { S50, S70 };
+
+inline constexpr int kBlockBytes = 16;
+// The reader reads or writes at most this many blocks with one command.
+inline constexpr int kMostBlocksPerCommand = 4;
+
+int blockCount(CardSize size);   // 64 or 256
+int sectorCount(CardSize size);  // 16 or 40
+// The bytes of a whole-card dump: 1024 or 4096.
+std::size_t imageBytes(CardSize size);
+// "S50 (1 KB)" or "S70 (4 KB)".
+const char* sizeName(CardSize size);
+
+int sectorOf(int block);
+int firstBlockOf(int sector);
+int blocksInSector(int sector);  // 4 below sector 32, 16 from there
+int trailerOf(int sector);
+
+}  // namespace rfid::mifare

@@ -1,0 +1,41 @@
+#pragma once
+// A file written whole or not at all: the bytes go into a temporary file beside the target,
+// which replaces the target by a rename only once everything is written and flushed. A target
+// that cannot be written is found out when the temporary file is made, before any work.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace rfid::cli {
+
+class AtomicFile {
+public:
+    // Makes the temporary file in the target's folder; nullopt and `error` when it cannot.
+    static std::optional<AtomicFile> open(const std::string& path, std::string& error);
+
+    AtomicFile(AtomicFile&& other) noexcept;
+    AtomicFile& operator=(AtomicFile&&) = delete;
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+    // Removes the temporary file unless committed.
+    ~AtomicFile();
+
+    // Writes `bytes`, flushes them to the disk and renames the temporary file over the target.
+    // Returns the error text, empty on success; on an error the target is left as it was.
+    std::string commit(std::span<const std::uint8_t> bytes);
+
+    const std::string& path() const { return path_; }
+
+private:
+    AtomicFile(std::string path, std::string temporary, int fd)
+        : path_(std::move(path)), temporary_(std::move(temporary)), fd_(fd) {}
+    void discard();
+
+    std::string path_;
+    std::string temporary_;
+    int fd_ = -1;
+};
+
+}  // namespace rfid::cli

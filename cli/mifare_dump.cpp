@@ -1,0 +1,333 @@
+#include "cli/mifare_dump.h"
+
+#include <algorithm>
+#include <array>
+
+#include "cards/mifare/access_conditions.h"
+#include "cards/mifare/block_description.h"
+#include "cli/block_ranges.h"
+#include "cli/exit_status.h"
+#include "cli/mifare_card_link.h"
+#include "link/hex_text.h"
+
+namespace rfid::cli {
+namespace {
+
+using mifare::MifareKey;
+using Block = std::array<std::uint8_t, 16>;
+
+// The first sector an S50 lacks; its first block answers the size question.
+constexpr int kFirstS70Sector = 16;
+constexpr std::size_t kKeyBStart = 10;
+// The lines after a trailer's first stand under its bytes.
+const std::string kUnderBytes(12, ' ');
+
+struct SectorRead {
+    int sector = 0;
+    std::optional<MifareKey> keyA;
+    std::optional<MifareKey> keyB;
+    bool keyBFromTrailer = false;
+    std::vector<std::optional<Block>> blocks;
+};
+
+std::string number(int value) {
+    return hexByte(static_cast<std::uint8_t>(value));
+}
+
+bool opened(const SectorRead& read) {
+    return read.keyA || read.keyB;
+}
+
+// The trailer as the dump file keeps it: key A reads back as zeros, so the key that opened the
+// sector goes in its place, and key B likewise when found.
+void putKeys(const SectorRead& read, Block& trailer) {
+    if (read.keyA) {
+        std::copy(read.keyA->begin(), read.keyA->end(), trailer.begin());
+    }
+    if (read.keyB) {
+        std::copy(read.keyB->begin(), read.keyB->end(), trailer.begin() + kKeyBStart);
+    }
+}
+
+std::string unreadReason(const SectorRead& read) {
+    const std::string keyB =
+        read.keyBFromTrailer ? "key B can be read, so it is no key" : "no key B was found";
+    if (read.keyA && read.keyB && !read.keyBFromTrailer) {
+        return "the access conditions refuse key A and key B";
+    }
+    if (read.keyA) {
+        return "the access conditions refuse key A; " + keyB;
+    }
+    return "the access conditions refuse key B; no key A was found";
+}
+
+class Dumper {
+public:
+    Dumper(Session& session, const DumpRequest& request)
+        : session_(session), request_(request), link_(session, request.all) {}
+
+    DumpResult run();
+
+private:
+    enum class Sector { Read, Missing, Stopped };
+
+    Sector readSector(SectorRead& read);
+    CardAnswer findKey(SectorRead& read, bool keyB);
+    CardAnswer readRange(SectorRead& read, int offset, int count, const KeyChoice& choice);
+    CardAnswer readUnread(SectorRead& read, const KeyChoice& choice);
+    void print(const SectorRead& read, const std::vector<Block>& blocks) const;
+    void line(std::string text) const { session_.addLine(std::move(text)); }
+
+    Session& session_;
+    const DumpRequest& request_;
+    MifareCardLink link_;
+    // The key that opened the last sector as key A, as key B: tried first on the next one.
+    std::array<std::optional<MifareKey>, 2> lastKey_;
+};
+
+void store(SectorRead& read, int offset, const std::vector<std::uint8_t>& data, int count) {
+    for (int i = 0; i < count; ++i) {
+        std::optional<Block>& block = read.blocks[static_cast<std::size_t>(offset + i)];
+        if (!block) {
+            block.emplace();
+            std::copy_n(data.begin() + i * mifare::kBlockBytes, mifare::kBlockBytes,
+                        block->begin());
+        }
+    }
+}
+
+// Tries every key until one opens the sector as key A (or B); the first blocks of the sector
+// are read on the way.
+CardAnswer Dumper::findKey(SectorRead& read, bool keyB) {
+    const int first = mifare::firstBlockOf(read.sector);
+    const int probe = std::min(mifare::kMostBlocksPerCommand, mifare::blocksInSector(read.sector));
+    std::vector<MifareKey> order;
+    if (const auto& last = lastKey_[keyB ? 1 : 0]) {
+        order.push_back(*last);
+    }
+    for (const MifareKey& key : request_.keys) {
+        if (order.empty() || key != order.front()) {
+            order.push_back(key);
+        }
+    }
+    for (const MifareKey& key : order) {
+        std::vector<std::uint8_t> data;
+        const CardAnswer answer = link_.read(first, probe, {key, keyB}, data);
+        if (answer == CardAnswer::Done) {
+            store(read, 0, data, probe);
+        }
+        if (answer == CardAnswer::Done || answer == CardAnswer::Refused) {
+            (keyB ? read.keyB : read.keyA) = key;
+            lastKey_[keyB ? 1 : 0] = key;
+            return CardAnswer::Done;
+        }
+        if (answer != CardAnswer::WrongKey) {
+            return answer;
+        }
+    }
+    return CardAnswer::WrongKey;
+}
+
+// Reads blocks offset..offset+count-1 of the sector; when the access conditions refuse one of
+// several, each is read alone, so that one refused block leaves only itself unread.
+CardAnswer Dumper::readRange(SectorRead& read, int offset, int count, const KeyChoice& choice) {
+    std::vector<std::uint8_t> data;
+    const CardAnswer answer =
+        link_.read(mifare::firstBlockOf(read.sector) + offset, count, choice, data);
+    if (answer == CardAnswer::Done) {
+        store(read, offset, data, count);
+    } else if (answer == CardAnswer::Refused && count > 1) {
+        for (int i = 0; i < count; ++i) {
+            if (readRange(read, offset + i, 1, choice) == CardAnswer::Stopped) {
+                return CardAnswer::Stopped;
+            }
+        }
+    }
+    return answer;
+}
+
+CardAnswer Dumper::readUnread(SectorRead& read, const KeyChoice& choice) {
+    const int blocks = mifare::blocksInSector(read.sector);
+    for (int offset = 0; offset < blocks; offset += mifare::kMostBlocksPerCommand) {
+        const int count = std::min(mifare::kMostBlocksPerCommand, blocks - offset);
+        const auto first = read.blocks.begin() + offset;
+        const auto unread =
+            std::count_if(first, first + count, [](const auto& block) { return !block; });
+        if (unread == count) {
+            if (readRange(read, offset, count, choice) == CardAnswer::Stopped) {
+                return CardAnswer::Stopped;
+            }
+            continue;
+        }
+        for (int i = 0; i < count; ++i) {
+            if (!read.blocks[static_cast<std::size_t>(offset + i)] &&
+                readRange(read, offset + i, 1, choice) == CardAnswer::Stopped) {
+                return CardAnswer::Stopped;
+            }
+        }
+    }
+    return CardAnswer::Done;
+}
+
+Dumper::Sector Dumper::readSector(SectorRead& read) {
+    const int blocks = mifare::blocksInSector(read.sector);
+    read.blocks.assign(static_cast<std::size_t>(blocks), std::nullopt);
+    CardAnswer answer = findKey(read, false);
+    if (answer == CardAnswer::NoSuchBlock) {
+        return Sector::Missing;
+    }
+    if (answer == CardAnswer::Stopped ||
+        (read.keyA && readUnread(read, {*read.keyA, false}) == CardAnswer::Stopped)) {
+        return Sector::Stopped;
+    }
+    const std::optional<Block>& trailer = read.blocks.back();
+    const std::optional<mifare::AccessCodes> codes =
+        trailer ? mifare::accessCodes(std::span<const std::uint8_t, 3>(trailer->data() + 6, 3))
+                : std::nullopt;
+    if (codes && mifare::keyBReadable((*codes)[mifare::kTrailerGroup])) {
+        read.keyB.emplace();
+        std::copy_n(trailer->begin() + kKeyBStart, read.keyB->size(), read.keyB->begin());
+        read.keyBFromTrailer = true;
+        return Sector::Read;
+    }
+    answer = findKey(read, true);
+    if (answer == CardAnswer::NoSuchBlock) {
+        return Sector::Missing;
+    }
+    if (answer == CardAnswer::Stopped ||
+        (read.keyB && readUnread(read, {*read.keyB, true}) == CardAnswer::Stopped)) {
+        return Sector::Stopped;
+    }
+    return Sector::Read;
+}
+
+void Dumper::print(const SectorRead& read, const std::vector<Block>& blocks) const {
+    const std::string sector = "sector " + number(read.sector) + ": ";
+    if (!opened(read)) {
+        line(sector + "not read: no key opened it (" + std::to_string(request_.keys.size()) +
+             (request_.keys.size() == 1 ? " key" : " keys") + " tried as key A and as key B)");
+        return;
+    }
+    line(sector + (read.keyA ? "key A " + mifare::keyText(*read.keyA) : "key A not found") + ", " +
+         (read.keyB ? "key B " + mifare::keyText(*read.keyB) +
+                          (read.keyBFromTrailer ? " (read from the trailer)" : "")
+                    : "key B not found"));
+    const int first = mifare::firstBlockOf(read.sector);
+    const int count = static_cast<int>(blocks.size());
+    for (int offset = 0; offset < count; ++offset) {
+        const int block = first + offset;
+        const std::string head = "  block " + number(block) + "  ";
+        if (!read.blocks[static_cast<std::size_t>(offset)]) {
+            line(head + "not read: " + unreadReason(read));
+            continue;
+        }
+        const mifare::BlockBytes bytes(blocks[static_cast<std::size_t>(offset)]);
+        const std::string shown = head + mifare::spacedHex(bytes);
+        if (offset + 1 == count) {
+            const std::vector<std::string> words =
+                mifare::trailerWords(bytes, mifare::SectorPlace{first, count});
+            line(shown + "  " + words.front());
+            for (std::size_t i = 1; i < words.size(); ++i) {
+                line(kUnderBytes + words[i]);
+            }
+        } else if (block == 0) {
+            line(shown + "  " + mifare::manufacturerBlockWords(bytes));
+        } else {
+            const std::string words = mifare::dataBlockWords(bytes);
+            line(words.empty() ? shown : shown + "  " + words);
+        }
+    }
+}
+
+DumpResult Dumper::run() {
+    mifare::CardSize size = request_.size.value_or(mifare::CardSize::S70);
+    std::vector<SectorRead> sectors;
+    std::optional<int> missingFrom;
+    std::optional<int> stopStatus;
+    bool stopped = false;
+    for (int sector = 0; sector < mifare::sectorCount(size) && !stopped; ++sector) {
+        SectorRead read;
+        read.sector = sector;
+        switch (readSector(read)) {
+            case Sector::Read:
+                break;
+            case Sector::Missing:
+                if (!request_.size && sector == kFirstS70Sector) {
+                    size = mifare::CardSize::S50;
+                } else {
+                    missingFrom = sector;
+                }
+                stopped = true;
+                continue;
+            case Sector::Stopped:
+                line("stopped at sector " + number(sector) + ": " + link_.stopReason());
+                stopStatus = link_.stopStatus();
+                stopped = true;
+                continue;
+        }
+        sectors.push_back(std::move(read));
+        const SectorRead& done = sectors.back();
+        std::vector<Block> blocks(done.blocks.size(), Block{});
+        for (std::size_t i = 0; i < blocks.size(); ++i) {
+            if (done.blocks[i]) {
+                blocks[i] = *done.blocks[i];
+            }
+        }
+        if (done.blocks.back()) {
+            putKeys(done, blocks.back());
+        }
+        print(done, blocks);
+    }
+
+    DumpResult result;
+    result.image = mifare::CardImage(size);
+    std::vector<int> unread;
+    int read = 0;
+    for (int block = 0; block < mifare::blockCount(size); ++block) {
+        const int sector = mifare::sectorOf(block);
+        const int offset = block - mifare::firstBlockOf(sector);
+        if (static_cast<std::size_t>(sector) >= sectors.size() ||
+            !sectors[static_cast<std::size_t>(sector)].blocks[static_cast<std::size_t>(offset)]) {
+            unread.push_back(block);
+            continue;
+        }
+        ++read;
+        const SectorRead& sectorRead = sectors[static_cast<std::size_t>(sector)];
+        Block bytes = *sectorRead.blocks[static_cast<std::size_t>(offset)];
+        if (block == mifare::trailerOf(sector)) {
+            putKeys(sectorRead, bytes);
+        }
+        std::copy(bytes.begin(), bytes.end(), result.image.block(block).begin());
+    }
+    result.anyRead = read > 0;
+    result.exchanges = link_.exchanges();
+
+    if (missingFrom) {
+        line("sectors " + number(*missingFrom) + "-" + number(mifare::sectorCount(size) - 1) +
+             " are not on this card: block " + number(mifare::firstBlockOf(*missingFrom)) +
+             " does not exist");
+    }
+    std::string summary;
+    if (sectors.empty() && stopStatus) {
+        summary = "nothing read";
+    } else {
+        summary = "card " +
+                  (link_.uid().empty() ? "(UID unknown: no sector opened)" : link_.uid()) + ", " +
+                  mifare::sizeName(size) + ": " + std::to_string(read) + " of " +
+                  std::to_string(mifare::blockCount(size)) + " blocks read";
+        if (!unread.empty()) {
+            summary += "; not read: " + blockRanges(unread);
+        }
+    }
+    line(summary);
+    result.status = stopStatus.value_or(unread.empty() ? kExitSuccess : kExitIncomplete);
+    return result;
+}
+
+}  // namespace
+
+DumpResult dumpCard(Session& session, const DumpRequest& request) {
+    return Dumper(session, request).run();
+}
+
+}  // namespace rfid::cli

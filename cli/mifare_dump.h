@@ -1,0 +1,36 @@
+#pragma once
+// The whole-card dump: reads a Mifare S50 or S70 sector by sector, trying every key of a list as
+// key A and as key B, and prints through the session's log which key opened each sector, every
+// block it read with its meaning beside it, and what it could not read.
+
+#include <optional>
+#include <vector>
+
+#include "cards/mifare/card_image.h"
+#include "cards/mifare/card_layout.h"
+#include "cards/mifare/key_file.h"
+#include "link/session.h"
+
+namespace rfid::cli {
+
+struct DumpRequest {
+    std::vector<mifare::MifareKey> keys = mifare::presetKeys();
+    // Without a size, the card is an S70 when block 40 (hex) exists on it: the reader answers
+    // "block does not exist" (93) for it on an S50.
+    std::optional<mifare::CardSize> size;
+    bool all = false;  // wake halted cards too
+};
+
+struct DumpResult {
+    // Every block read, with the keys found put into the trailers (key A always reads back as
+    // zeros); blocks not read are zeros.
+    mifare::CardImage image{mifare::CardSize::S50};
+    bool anyRead = false;
+    // 0 when every block was read, 3 when some were not, or the status of what stopped it.
+    int status = 0;
+    int exchanges = 0;
+};
+
+DumpResult dumpCard(Session& session, const DumpRequest& request);
+
+}  // namespace rfid::cli

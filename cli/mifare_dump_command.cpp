@@ -1,0 +1,74 @@
+#include <CLI/CLI.hpp>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "cli/atomic_file.h"
+#include "cli/commands.h"
+#include "cli/exit_status.h"
+#include "cli/mifare_dump.h"
+#include "cli/mifare_options.h"
+
+namespace rfid::cli {
+
+void addMifareDumpCommand(CLI::App& mifare, Pass& chosen) {
+    struct Input {
+        DumpRequest request;
+        std::string size;
+        std::optional<std::string> output;
+    };
+    auto input = std::make_shared<Input>();
+    CLI::App* command = mifare.add_subcommand(
+        "dump",
+        "Read the whole card sector by sector, trying each key as key A and as key B; print "
+        "which key opened each sector and every block with its meaning. Exit status 0 when "
+        "every block was read, 3 when some were not.");
+    addKeyListOption(*command, input->request.keys);
+    command
+        ->add_option("--size", input->size,
+                     "1k (S50) or 4k (S70); without it, a card with block 40 (hex) is a 4k one")
+        ->type_name("1k|4k")
+        ->transform(CLI::IsMember({"1k", "4k"}, CLI::ignore_case));
+    command
+        ->add_option("-o,--output", input->output,
+                     "Write the card to FILE in the common binary layout (1024 or 4096 bytes, "
+                     "keys found in the trailers, blocks not read as zeros); the file is "
+                     "replaced whole or not at all")
+        ->type_name("FILE");
+    command->add_flag("--all", input->request.all,
+                      "Wake halted cards too (\"All\"; default \"Idle\")");
+    command->callback([&chosen, input] {
+        DumpRequest request = input->request;
+        if (!input->size.empty()) {
+            request.size = input->size == "1k" ? mifare::CardSize::S50 : mifare::CardSize::S70;
+        }
+        chosen = [request, output = input->output](Session& session) -> PassStatus {
+            std::string error;
+            std::optional<AtomicFile> file =
+                output ? AtomicFile::open(*output, error) : std::nullopt;
+            if (output && !file) {
+                std::cerr << "rfidctl: " << error << '\n';
+                return kExitUsage;
+            }
+            const DumpResult result = dumpCard(session, request);
+            if (!file) {
+                return result.status;
+            }
+            if (!result.anyRead) {
+                session.addLine(*output + " not written: nothing was read");
+                return result.status;
+            }
+            if (error = file->commit(result.image.bytes()); !error.empty()) {
+                std::cerr << "rfidctl: " << error << '\n';
+                return result.status == kExitSuccess ? kExitIncomplete : result.status;
+            }
+            session.addLine(
+                "wrote " + *output + ": " + std::to_string(result.image.bytes().size()) + " bytes" +
+                (result.status == kExitSuccess ? "" : ", the blocks not read as zeros"));
+            return result.status;
+        };
+    });
+}
+
+}  // namespace rfid::cli

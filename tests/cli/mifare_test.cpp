@@ -1,0 +1,636 @@
+// rfidctl mifare as a process on the simulated reader: the page's operations with their log
+// lines and exit statuses, the trailer guard, whole-card dumps and restores, and offline decode.
+// Each process loads a fresh simulator, so whatever must see an earlier command's effect runs
+// in one batch.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "cli/program_run.h"
+
+namespace rfid {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ProgramRun;
+using testing::runRfidctl;
+using testing::shownLines;
+using Lines = std::vector<std::string>;
+using Bytes = std::vector<std::uint8_t>;
+
+const std::string kFields = SIM_FIELDS_DIR;
+const std::string kS50Field = "--sim=" + kFields + "/mifare.json";
+const std::string kS70Field = "--sim=" + kFields + "/mifare-s70.json";
+
+// The keys of sector 2 of mifare.json, which no preset opens.
+const std::string kSector2KeyA = "4D3A99C351DD";
+const std::string kSector2KeyB = "1A982C7E459A";
+
+std::string describe(const std::vector<std::string>& args) {
+    std::string text = "rfidctl";
+    for (const std::string& arg : args) {
+        text += " " + arg;
+    }
+    return text;
+}
+
+// Whether `lines` holds `wanted` in this order, other lines between them allowed.
+bool holdsInOrder(const Lines& lines, const Lines& wanted) {
+    auto at = lines.begin();
+    for (const std::string& line : wanted) {
+        at = std::find(at, lines.end(), line);
+        if (at == lines.end()) {
+            return false;
+        }
+        ++at;
+    }
+    return true;
+}
+
+std::string joinLines(const Lines& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line + "\n";
+    }
+    return text;
+}
+
+class MifareCliTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("rfidctl-mifare-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string file(const std::string& name, const std::string& text) const {
+        const fs::path path = dir / name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path.string();
+    }
+
+    std::string path(const std::string& name) const { return (dir / name).string(); }
+
+    static Bytes bytesOf(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    // A key file in which the sector's key stands second, behind one that opens nothing.
+    std::string keyFile() const {
+        return file("keys.txt",
+                    "# tried in this order\nA0A1A2A3A4A5\n" + kSector2KeyA +
+                        "  # sector 2, key A\n1A 98 2C 7E 45 9A\r\nFF FF FF FF FF FF\n");
+    }
+
+    fs::path dir;
+};
+
+TEST_F(MifareCliTest, PageOperationsPrintTheLogLinesAndExitByTheReply) {
+    const std::string data64 =
+        "48656C6C6F2066726F6D2053353021200000000000000000000000000000000000000000000000000000000"
+        "000000000000000000000FF078069FFFFFFFFFFFF";
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        Lines lines;
+    };
+    const std::vector<Case> cases = {
+        {{kS50Field, "mifare", "read"},
+         0,
+         {"操作成功   <T>", "卡号为:3E5A91C7", "卡的数据为:" + data64, ""}},
+        {{kS50Field, "mifare", "read", "--start", "08", "--count", "01", "--key",
+          "4D 3A 99 C3 51 DD"},
+         0,
+         {"操作成功   <T>", "卡号为:3E5A91C7", "卡的数据为:536563746F722032207365637265742E", ""}},
+        // the presets do not open sector 2
+        {{kS50Field, "mifare", "read", "--start", "08"},
+         1,
+         {"读卡失败   <T>", "密码认证没通过....", ""}},
+        // a fresh card's key B can be read, so the card refuses it as a key
+        {{kS50Field, "mifare", "read", "--key-b"}, 1, {"读卡失败   <T>", "密码认证没通过....", ""}},
+        {{kS50Field, "mifare", "read", "--start", "40"},
+         1,
+         {"读卡失败   <T>", "要操作的BLOCK不存在....", ""}},
+        // the write's report ends without a line break, as the page's does
+        {{kS50Field, "mifare", "write"}, 0, {"操作成功   <T>", "卡号为:3E5A91C7"}},
+        // sector 2: key A reads, only key B writes
+        {{kS50Field, "mifare", "write", "--start", "08", "--key", kSector2KeyA},
+         1,
+         {"读卡失败   <T>", "要操作的对象已经别锁定，不能进行修改....", ""}},
+        {{kS50Field, "mifare", "write", "--start", "08", "--key-b", "--key", kSector2KeyB},
+         0,
+         {"操作成功   <T>", "卡号为:3E5A91C7"}},
+        {{kS50Field, "mifare", "value", "init"},
+         0,
+         {"操作成功   <T>", "返回卡ID号为:3E5A91C7", ""}},
+        // block 4 holds 34816 (00 88 00 00 as stored); the change is 00 20 00 00
+        {{kS50Field, "mifare", "value", "inc"},
+         0,
+         {"操作成功   <T>", "返回卡ID号为:3E5A91C7", "剩余值为为: 00A80000", ""}},
+        {{kS50Field, "mifare", "value", "dec", "00", "08", "00", "00"},
+         0,
+         {"操作成功   <T>", "返回卡ID号为:3E5A91C7", "剩余值为为: 00800000", ""}},
+        {{kS50Field, "mifare", "value", "inc", "--sector", "03"},
+         1,
+         {"读卡失败   <T>", "在块初始化中出现错误...", ""}},
+        {{kS50Field, "mifare", "uid"},
+         0,
+         {"操作成功   <T>", "", "返回卡号为:3E5A91C7", "检测到的卡的数量为一张卡..", ""}},
+        {{"--sim=" + kFields + "/mifare-two.json", "mifare", "uid"},
+         0,
+         {"操作成功   <T>", "", "返回卡号为:21436587", "检测到的卡的数量为多张卡..", ""}},
+        // nothing is selected in a fresh reader
+        {{kS50Field, "mifare", "halt"}, 1, {"HALT操作失败   <T>", "卡不存在....", ""}},
+        {{"--sim", "mifare", "read"}, 1, {"读卡失败   <T>", "卡不存在....", ""}},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = runRfidctl(c.args);
+        EXPECT_EQ(run.status, c.status) << describe(c.args) << "\n" << run.out << run.err;
+        EXPECT_EQ(shownLines(run.out), c.lines) << describe(c.args);
+        EXPECT_EQ(run.err, "") << describe(c.args);
+    }
+}
+
+// --halt and --all act on the card: a halted card answers only "All".
+TEST_F(MifareCliTest, HaltedCardAnswersOnlyAll) {
+    const ProgramRun run =
+        runRfidctl({kS50Field, "batch", "-"},
+                   "mifare uid --halt\nmifare uid\nmifare read --start 04 --count 01\n"
+                   "mifare uid --all\nmifare halt\nmifare read --all --start 04 --count 01\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(shownLines(run.out), (Lines{"操作成功   <T>",
+                                          "",
+                                          "返回卡号为:3E5A91C7",
+                                          "检测到的卡的数量为一张卡..",
+                                          "",
+                                          "读卡号操作失败   <T>",
+                                          "卡不存在....",
+                                          "",
+                                          "读卡失败   <T>",
+                                          "卡不存在....",
+                                          "",
+                                          "操作成功   <T>",
+                                          "",
+                                          "返回卡号为:3E5A91C7",
+                                          "检测到的卡的数量为一张卡..",
+                                          "",
+                                          "HALT操作成功   <T>",
+                                          "",
+                                          "操作成功   <T>",
+                                          "卡号为:3E5A91C7",
+                                          "卡的数据为:00880000FF77FFFF0088000004FB04FB",
+                                          ""}));
+}
+
+// A write that would give a trailer access bytes without their inverted copies is refused
+// before anything is sent, naming the block; a well-formed trailer goes out without a word.
+TEST_F(MifareCliTest, TrailerGuardRefusesALockingWrite) {
+    const std::string fresh = "FFFFFFFFFFFF FF078069 FFFFFFFFFFFF";
+    const std::string locking = "FFFFFFFFFFFF FF078169 FFFFFFFFFFFF";
+    const std::string data = "00112233445566778899AABBCCDDEEFF";
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string says;  // on stderr; empty: nothing
+    };
+    const std::vector<Case> cases = {
+        {{"mifare", "write", "--start", "07", locking}, 64, "block 07 is the trailer of sector 01"},
+        // the trailer is the second of two blocks
+        {{"mifare", "write", "--start", "06", "--count", "02", data, locking},
+         64,
+         "block 07 is the trailer of sector 01"},
+        {{"mifare", "write", "--start", "07", "FFFFFFFFFFFF 00000000 FFFFFFFFFFFF"}, 64, "--force"},
+        {{"mifare", "write", "--start", "07", fresh}, 0, ""},
+        // block 06 is no trailer: its bytes are data
+        {{"mifare", "write", "--start", "06", locking}, 0, ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {kS50Field, "--trace"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ProgramRun run = runRfidctl(args);
+        EXPECT_EQ(run.status, c.status) << describe(args) << "\n" << run.err;
+        if (c.says.empty()) {
+            EXPECT_EQ(run.err, "") << describe(args);
+        } else {
+            EXPECT_NE(run.err.find(c.says), std::string::npos) << describe(args) << "\n" << run.err;
+            // refused before the frame went out
+            EXPECT_EQ(run.out, "") << describe(args);
+        }
+    }
+}
+
+TEST_F(MifareCliTest, TrailerGuardLeavesTheCardAsItWasAndForceWrites) {
+    const std::string locking = "mifare write --start 07 FFFFFFFFFFFF FF078169 FFFFFFFFFFFF";
+    const std::string readSector1 = "mifare read --start 04\n";
+    // refused: the sector still opens and its trailer reads as before; the batch goes on and
+    // still exits 64
+    const ProgramRun refused = runRfidctl({kS50Field, "batch", "-"}, locking + "\n" + readSector1);
+    EXPECT_EQ(refused.status, 64);
+    EXPECT_NE(refused.err.find("block 07"), std::string::npos) << refused.err;
+    EXPECT_EQ(shownLines(refused.out), (Lines{"操作成功   <T>", "卡号为:3E5A91C7",
+                                              "卡的数据为:00880000FF77FFFF0088000004FB04FB" +
+                                                  std::string(76, '0') + "FF078069FFFFFFFFFFFF",
+                                              ""}));
+    // forced: written, and the sector is locked for good
+    const ProgramRun forced =
+        runRfidctl({kS50Field, "batch", "-"}, locking + " --force\n" + readSector1);
+    EXPECT_EQ(forced.status, 1) << forced.err;
+    EXPECT_EQ(forced.err, "");
+    EXPECT_EQ(shownLines(forced.out), (Lines{"操作成功   <T>", "卡号为:3E5A91C7", "读卡失败   <T>",
+                                             "密码认证没通过....", ""}));
+}
+
+// The S50 of mifare.json: every key found, the key file's second key included, every block
+// decoded, and the dump file with the keys put into the trailers.
+TEST_F(MifareCliTest, DumpOfAnS50FindsEveryKey) {
+    const std::string out = path("s50.bin");
+    const ProgramRun run =
+        runRfidctl({kS50Field, "mifare", "dump", "--keys", keyFile(), "-o", out});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const Lines lines = shownLines(run.out);
+    EXPECT_TRUE(holdsInOrder(
+        lines,
+        {"sector 00: key A FF FF FF FF FF FF, key B FF FF FF FF FF FF (read from the trailer)",
+         "  block 00  3E 5A 91 C7 32 08 04 00 62 63 64 65 66 67 68 69  manufacturer block: UID 3E "
+         "5A 91 C7, BCC 32 (matches), SAK 08, ATQA 04 00",
+         "  block 04  00 88 00 00 FF 77 FF FF 00 88 00 00 04 FB 04 FB  value 34816 (0x00008800), "
+         "address 04",
+         "sector 02: key A 4D 3A 99 C3 51 DD, key B 1A 98 2C 7E 45 9A",
+         "  block 08  53 65 63 74 6F 72 20 32 20 73 65 63 72 65 74 2E",
+         "  block 0B  4D 3A 99 C3 51 DD 78 77 88 69 1A 98 2C 7E 45 9A  access bytes 78 77 88 "
+         "well formed, general-purpose byte 69",
+         "            blocks 08-0A (100): read key A or B, write key B, increment never, "
+         "decrement/transfer/restore never",
+         "            trailer 0B (011): key A read never, write key B; access bits read key A or "
+         "B, write key B; key B read never, write key B",
+         "sector 0F: key A FF FF FF FF FF FF, key B FF FF FF FF FF FF (read from the trailer)",
+         "card 3E 5A 91 C7, S50 (1 KB): 64 of 64 blocks read", "wrote " + out + ": 1024 bytes"}))
+        << joinLines(lines);
+
+    const Bytes dump = bytesOf(out);
+    ASSERT_EQ(dump.size(), 1024u);
+    const auto block = [&dump](int n) {
+        return Bytes(dump.begin() + 16 * n, dump.begin() + 16 * n + 16);
+    };
+    EXPECT_EQ(block(0x0B), (Bytes{0x4D, 0x3A, 0x99, 0xC3, 0x51, 0xDD, 0x78, 0x77, 0x88, 0x69, 0x1A,
+                                  0x98, 0x2C, 0x7E, 0x45, 0x9A}));
+    // key A reads back as zeros from the card; the dump holds the key that opened the sector
+    EXPECT_EQ(block(0x3F), (Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x07, 0x80, 0x69, 0xFF,
+                                  0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(block(0x08)[0], 0x53);
+}
+
+TEST_F(MifareCliTest, DumpOfAnS70ReadsItsLargeSectors) {
+    const std::string out = path("s70.bin");
+    const ProgramRun run =
+        runRfidctl({kS70Field, "mifare", "dump", "--keys", keyFile(), "-o", out});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const Lines lines = shownLines(run.out);
+    EXPECT_TRUE(holdsInOrder(
+        lines,
+        {"  block 00  8C 21 D4 07 7E 18 02 00 62 63 64 65 66 67 68 69  manufacturer block: UID 8C "
+         "21 D4 07, BCC 7E (matches), SAK 18, ATQA 02 00",
+         "sector 1F: key A FF FF FF FF FF FF, key B FF FF FF FF FF FF (read from the trailer)",
+         "sector 20: key A FF FF FF FF FF FF, key B FF FF FF FF FF FF (read from the trailer)",
+         "  block 80  E8 03 00 00 17 FC FF FF E8 03 00 00 80 7F 80 7F  value 1000 (0x000003E8), "
+         "address 80",
+         "            blocks 80-8E (000): read key A or B, write key A or B, increment key A or B, "
+         "decrement/transfer/restore key A or B",
+         "  block C8  53 37 30 20 6C 61 72 67 65 20 73 65 63 74 6F 72",
+         "sector 27: key A FF FF FF FF FF FF, key B FF FF FF FF FF FF (read from the trailer)",
+         "  block FF  FF FF FF FF FF FF FF 07 80 69 FF FF FF FF FF FF  access bytes FF 07 80 well "
+         "formed, general-purpose byte 69",
+         "card 8C 21 D4 07, S70 (4 KB): 256 of 256 blocks read", "wrote " + out + ": 4096 bytes"}))
+        << joinLines(lines);
+    EXPECT_EQ(bytesOf(out).size(), 4096u);
+}
+
+// What a dump could not read is reported, not guessed, and the exit status says so.
+TEST_F(MifareCliTest, DumpReportsWhatItCouldNotRead) {
+    // sector 5: key A reads nothing (data code 011: key B reads and writes), key B is not given
+    const std::string locked = file("locked.json",
+                                    R"({"cards": [{"family": "mifare-s50", "uid": "01 02 03 04",
+            "sectors": {"5": {"access": "0F 00 FF 69", "key_b": "11 22 33 44 55 66"}}}]})");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        Lines lines;  // in this order, among others
+    };
+    const std::vector<Case> cases = {
+        {{kS50Field, "mifare", "dump"},
+         3,
+         {"sector 02: not read: no key opened it (3 keys tried as key A and as key B)",
+          "card 3E 5A 91 C7, S50 (1 KB): 60 of 64 blocks read; not read: blocks 08-0B"}},
+        {{"--sim=" + locked, "mifare", "dump"},
+         3,
+         {"sector 05: key A FF FF FF FF FF FF, key B not found",
+          "  block 14  not read: the access conditions refuse key A; no key B was found",
+          "  block 16  not read: the access conditions refuse key A; no key B was found",
+          "  block 17  FF FF FF FF FF FF 0F 00 FF 69 00 00 00 00 00 00  access bytes 0F 00 FF "
+          "well formed, general-purpose byte 69",
+          "card 01 02 03 04, S50 (1 KB): 61 of 64 blocks read; not read: blocks 14-16"}},
+        {{"--sim=" + locked, "mifare", "dump", "--keys",
+          file("b.txt", "FFFFFFFFFFFF\n112233445566\n")},
+         0,
+         {"sector 05: key A FF FF FF FF FF FF, key B 11 22 33 44 55 66",
+          "card 01 02 03 04, S50 (1 KB): 64 of 64 blocks read"}},
+        // told it is a 4k card, the S50 has no sector 10 (hex)
+        {{kS50Field, "mifare", "dump", "--size", "4K", "--keys", keyFile()},
+         3,
+         {"sectors 10-27 are not on this card: block 40 does not exist",
+          "card 3E 5A 91 C7, S70 (4 KB): 64 of 256 blocks read; not read: blocks 40-FF"}},
+        {{kS70Field, "mifare", "dump", "--size", "1k"},
+         0,
+         {"card 8C 21 D4 07, S50 (1 KB): 64 of 64 blocks read"}},
+        {{"--sim", "mifare", "dump"},
+         1,
+         {"stopped at sector 00: the reader answered 83 卡不存在....", "nothing read"}},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = runRfidctl(c.args);
+        EXPECT_EQ(run.status, c.status) << describe(c.args) << "\n" << run.err;
+        EXPECT_TRUE(holdsInOrder(shownLines(run.out), c.lines)) << describe(c.args) << "\n"
+                                                                << run.out;
+    }
+}
+
+// The dump file is replaced whole or not at all.
+TEST_F(MifareCliTest, DumpFileIsWrittenWholeOrNotAtAll) {
+    const std::string earlier = "an earlier dump";
+    const std::string kept = file("kept.bin", earlier);
+    const ProgramRun noCard = runRfidctl({"--sim", "mifare", "dump", "-o", kept});
+    EXPECT_EQ(noCard.status, 1);
+    EXPECT_TRUE(holdsInOrder(shownLines(noCard.out), {kept + " not written: nothing was read"}));
+    EXPECT_EQ(bytesOf(kept), Bytes(earlier.begin(), earlier.end()));
+
+    // a file that cannot be made stops the dump before anything is sent
+    const std::string nowhere = path("no/such/folder/dump.bin");
+    const ProgramRun unwritable =
+        runRfidctl({kS50Field, "--trace", "mifare", "dump", "-o", nowhere});
+    EXPECT_EQ(unwritable.status, 64);
+    EXPECT_EQ(unwritable.out, "");
+    EXPECT_NE(unwritable.err.find("cannot write " + nowhere), std::string::npos) << unwritable.err;
+
+    const ProgramRun replaced = runRfidctl({kS50Field, "mifare", "dump", "-o", kept});
+    EXPECT_EQ(replaced.status, 3);
+    EXPECT_EQ(bytesOf(kept).size(), 1024u);
+    // no temporary file is left beside it
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+// Restore onto a blank card of the same UID, then a second dump in the same batch: the same
+// bytes, trailers included with --trailers.
+TEST_F(MifareCliTest, RestoreThenDumpGivesTheSameBytes) {
+    struct Case {
+        const char* name;
+        std::string field;
+        std::string blank;  // the family and UID of a fresh card
+        bool trailers;
+    };
+    const Case cases[] = {
+        {"S50 with trailers", kS50Field, R"("family": "mifare-s50", "uid": "3E 5A 91 C7")", true},
+        {"S70 with trailers", kS70Field, R"("family": "mifare-s70", "uid": "8C 21 D4 07")", true},
+        {"S50 without trailers", kS50Field, R"("family": "mifare-s50", "uid": "3E 5A 91 C7")",
+         false},
+    };
+    for (const Case& c : cases) {
+        const std::string first = path("first.bin");
+        const std::string second = path("second.bin");
+        const std::string keys = keyFile();
+        ASSERT_EQ(runRfidctl({c.field, "mifare", "dump", "--keys", keys, "-o", first}).status, 0)
+            << c.name;
+        const std::string blank = file("blank.json", "{\"cards\": [{" + c.blank + "}]}");
+        const std::string script = "mifare restore " + first + " --keys " + keys +
+                                   (c.trailers ? " --trailers" : "") + "\nmifare dump --keys " +
+                                   keys + " -o " + second + "\n";
+        const ProgramRun run = runRfidctl({"--sim=" + blank, "batch", "-"}, script);
+        EXPECT_EQ(run.status, 0) << c.name << "\n" << run.out << run.err;
+        const Bytes dumped = bytesOf(first);
+        const Bytes again = bytesOf(second);
+        ASSERT_EQ(again.size(), dumped.size()) << c.name;
+        for (std::size_t block = 0; block < dumped.size() / 16; ++block) {
+            const bool trailer = block < 128 ? block % 4 == 3 : block % 16 == 15;
+            const auto from = static_cast<std::ptrdiff_t>(16 * block);
+            const Bytes was(dumped.begin() + from, dumped.begin() + from + 16);
+            const Bytes is(again.begin() + from, again.begin() + from + 16);
+            if (trailer && !c.trailers) {
+                // a fresh trailer, with the key that opened it
+                EXPECT_EQ(is, (Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x07, 0x80, 0x69,
+                                     0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}))
+                    << c.name << " block " << block;
+            } else {
+                EXPECT_EQ(is, was) << c.name << " block " << block;
+            }
+        }
+    }
+}
+
+TEST_F(MifareCliTest, RestoreSaysWhatItWroteAndWhatNot) {
+    const std::string keys = keyFile();
+    const std::string full = path("full.bin");
+    ASSERT_EQ(runRfidctl({kS50Field, "mifare", "dump", "--keys", keys, "-o", full}).status, 0);
+    // key A of sector 2 known, key B not: the dump keeps zeros in its place
+    const std::string keyAOnly = file("a.txt", "FFFFFFFFFFFF\n" + kSector2KeyA + "\n");
+    const std::string partial = path("partial.bin");
+    ASSERT_EQ(runRfidctl({kS50Field, "mifare", "dump", "--keys", keyAOnly, "-o", partial}).status,
+              0);
+    const std::string unread = path("unread.bin");
+    ASSERT_EQ(runRfidctl({kS50Field, "mifare", "dump", "-o", unread}).status, 3);
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int status;
+        Lines lines;
+    };
+    const std::vector<Case> cases = {
+        {"sector 2 opens only with the dump's own keys, and writes with key B",
+         {kS50Field, "mifare", "restore", full},
+         0,
+         {"sector 00: blocks 01-02 written with key A FF FF FF FF FF FF",
+          "sector 02: blocks 08-0A written with key B 1A 98 2C 7E 45 9A",
+          "card 3E 5A 91 C7: 47 of 47 blocks written; trailers left as they are (--trailers "
+          "writes them)"}},
+        {"key A opens sector 2 but may not write there",
+         {kS50Field, "mifare", "restore", partial, "--keys", keyAOnly},
+         3,
+         {"sector 02: blocks 08-0A not written: the access conditions refuse it to every key "
+          "that opened the sector",
+          "card 3E 5A 91 C7: 44 of 47 blocks written; not written: blocks 08-0A; trailers left "
+          "as they are (--trailers writes them)"}},
+        {"no key opens sector 2: the dump could not read it either",
+         {kS50Field, "mifare", "restore", unread},
+         3,
+         {"sector 02: blocks 08-0A not written: no key opened the sector",
+          "card 3E 5A 91 C7: 44 of 47 blocks written; not written: blocks 08-0A; trailers left "
+          "as they are (--trailers writes them)"}},
+        {"an S70 dump on an S50",
+         {kS50Field, "mifare", "restore",
+          [this] {
+              const std::string s70 = path("s70.bin");
+              runRfidctl({kS70Field, "mifare", "dump", "-o", s70});
+              return s70;
+          }()},
+         3,
+         {"sectors 10-27 are not on this card: block 40 does not exist",
+          "card 3E 5A 91 C7: 44 of 215 blocks written; not written: blocks 08-0A, 40-42, 44-46, "
+          "48-4A, 4C-4E, 50-52, 54-56, 58-5A, 5C-5E, 60-62, 64-66, 68-6A, 6C-6E, 70-72, 74-76, "
+          "78-7A, 7C-7E, 80-8E, 90-9E, A0-AE, B0-BE, C0-CE, D0-DE, E0-EE, F0-FE; trailers left "
+          "as they are (--trailers writes them)"}},
+        {"no card",
+         {"--sim", "mifare", "restore", full},
+         1,
+         {"stopped at sector 00 while writing blocks 01-02: the reader answered 83 卡不存在....; "
+          "what it reached may be written in part",
+          "no card answered: 0 of 47 blocks written; not written: blocks 01-02, 04-06, 08-0A, "
+          "0C-0E, 10-12, 14-16, 18-1A, 1C-1E, 20-22, 24-26, 28-2A, 2C-2E, 30-32, 34-36, 38-3A, "
+          "3C-3E; trailers left as they are (--trailers writes them)"}},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = runRfidctl(c.args);
+        EXPECT_EQ(run.status, c.status) << c.name << "\n" << run.out << run.err;
+        EXPECT_TRUE(holdsInOrder(shownLines(run.out), c.lines)) << c.name << "\n" << run.out;
+    }
+}
+
+// A file that is no dump, or a dump whose trailers would lock their sectors, writes nothing.
+TEST_F(MifareCliTest, RestoreRefusesBeforeWritingAnything) {
+    const std::string full = path("full.bin");
+    ASSERT_EQ(runRfidctl({kS50Field, "mifare", "dump", "--keys", keyFile(), "-o", full}).status, 0);
+    Bytes locking = bytesOf(full);
+    locking[16 * 0x07 + 8] = 0x81;  // trailer 07: C2 of block 04 without its inverse
+    locking[16 * 0x04] = 0x11;      // and a changed block 04, to see whether it is written
+    const std::string lockingFile =
+        file("locking.bin", std::string(locking.begin(), locking.end()));
+    struct Case {
+        std::string content;
+        std::vector<std::string> options;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {"", {}, "holds 0 bytes; a dump is exactly 1024 (S50, 1 KB) or 4096 (S70, 4 KB)"},
+        {std::string(1000, 'x'), {}, "holds 1000 bytes"},
+        {std::string(1025, 'x'), {}, "holds 1025 bytes"},
+        {std::string(4095, 'x'), {}, "holds 4095 bytes"},
+        {std::string(8192, 'x'), {}, "holds more than 4096 bytes"},
+        {std::string(locking.begin(), locking.end()),
+         {"--trailers"},
+         "block 07 is the trailer of sector 01"},
+    };
+    for (const Case& c : cases) {
+        const std::string dump = file("dump.bin", c.content);
+        std::vector<std::string> args = {kS50Field, "--trace", "mifare", "restore", dump};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const ProgramRun run = runRfidctl(args);
+        EXPECT_EQ(run.status, 64) << c.says;
+        EXPECT_EQ(run.out, "") << c.says;  // not one frame went out
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    }
+    EXPECT_NE(runRfidctl({kS50Field, "mifare", "restore", path("none.bin")})
+                  .err.find("cannot read " + path("none.bin")),
+              std::string::npos);
+
+    // --force writes the locking trailer, after its sector's data blocks
+    const ProgramRun forced =
+        runRfidctl({kS50Field, "batch", "-"}, "mifare restore " + lockingFile +
+                                                  " --trailers --force\nmifare read --start 04\n");
+    EXPECT_EQ(forced.status, 1) << forced.err;
+    EXPECT_TRUE(holdsInOrder(shownLines(forced.out),
+                             {"sector 01: blocks 04-06 written with key A FF FF FF FF FF FF; "
+                              "trailer 07 written with key A FF FF FF FF FF FF",
+                              "读卡失败   <T>", "密码认证没通过...."}))
+        << forced.out;
+}
+
+TEST_F(MifareCliTest, DecodeTrailersAndValueBlocks) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        Lines lines;
+    };
+    const std::vector<Case> cases = {
+        {{"trailer", "FFFFFFFFFFFF", "FF 07 80 69", "FFFFFFFFFFFF"},
+         0,
+         {"trailer FF FF FF FF FF FF FF 07 80 69 FF FF FF FF FF FF",
+          "key A FF FF FF FF FF FF, key B FF FF FF FF FF FF",
+          "access bytes FF 07 80 well formed, general-purpose byte 69",
+          "blocks 0-2, or 0-14 in a 16-block sector (000): read key A or B, write key A or B, "
+          "increment key A or B, decrement/transfer/restore key A or B",
+          "trailer (001): key A read never, write key A; access bits read key A, write key A; key "
+          "B read key A, write key A; key B can be read, so the card refuses it as a key"}},
+        {{"trailer", "a0a1a2a3a4a5 7f078869 b0b1b2b3b4b5"},
+         0,
+         {"trailer A0 A1 A2 A3 A4 A5 7F 07 88 69 B0 B1 B2 B3 B4 B5",
+          "key A A0 A1 A2 A3 A4 A5, key B B0 B1 B2 B3 B4 B5",
+          "access bytes 7F 07 88 well formed, general-purpose byte 69",
+          "blocks 0-2, or 0-14 in a 16-block sector (000): read key A or B, write key A or B, "
+          "increment key A or B, decrement/transfer/restore key A or B",
+          "trailer (011): key A read never, write key B; access bits read key A or B, write key "
+          "B; key B read never, write key B"}},
+        {{"trailer", "FFFFFFFFFFFF FF078169 FFFFFFFFFFFF"},
+         1,
+         {"trailer FF FF FF FF FF FF FF 07 81 69 FF FF FF FF FF FF",
+          "key A FF FF FF FF FF FF, key B FF FF FF FF FF FF",
+          "access bytes FF 07 81 NOT well formed: the card refuses every key in this sector, for "
+          "good",
+          "C2 (byte 8, low half) does not match its inverted copy for data group 0"}},
+        {{"value", "00880000 FF77FFFF 00880000 04FB04FB"},
+         0,
+         {"value block 00 88 00 00 FF 77 FF FF 00 88 00 00 04 FB 04 FB",
+          "value 34816 (0x00008800), address 04"}},
+        {{"value", "00880000 FF77FFFF 00880000 04FB04FA"},
+         1,
+         {"value block 00 88 00 00 FF 77 FF FF 00 88 00 00 04 FB 04 FA",
+          "not a value block: bytes 12-15 are not an address byte, its inverse, the byte and its "
+          "inverse"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"mifare", "decode"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ProgramRun run = runRfidctl(args);
+        EXPECT_EQ(run.status, c.status) << describe(args) << "\n" << run.err;
+        EXPECT_EQ(shownLines(run.out), c.lines) << describe(args);
+    }
+}
+
+// Wrong usage sends nothing and says what is wrong.
+TEST_F(MifareCliTest, WrongUsageExits64) {
+    const std::string badKeys = file("bad.txt", "FFFFFFFFFFFF\nFFFF FFFF FFFF FF\n");
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {{"mifare"}, "one of read, write, value, uid, halt, dump, restore, decode"},
+        {{"mifare", "value"}, "one of init, inc, dec"},
+        {{"mifare", "decode", "block", "00"}, "block is not a command: one of trailer, value"},
+        {{"mifare", "decode", "value", "0088"}, "a block is 16 bytes, 32 hex digits; 4 were given"},
+        {{"mifare", "decode", "trailer", std::string(30, 'F') + "GG"},
+         "only hex digits and blanks make a block"},
+        {{"mifare", "dump", "--size", "2k"}, "--size"},
+        {{"mifare", "dump", "--keys", badKeys}, badKeys + ": line 2: a key is 12 hex digits"},
+        {{"mifare", "dump", "--keys", path("none.txt")}, "cannot read " + path("none.txt")},
+        {{"mifare", "restore"}, "FILE"},
+        {{"mifare", "restore", path("x.bin"), "--keys", badKeys}, "line 2"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {kS50Field, "--trace"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ProgramRun run = runRfidctl(args);
+        EXPECT_EQ(run.status, 64) << describe(args);
+        EXPECT_EQ(run.out, "") << describe(args);
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << describe(args) << "\n" << run.err;
+    }
+}
+
+}  // namespace
+}  // namespace rfid
