@@ -10,9 +10,10 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
-#include <QSaveFile>
+#include <QProgressDialog>
 #include <QScrollBar>
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 #include "app/log_view/rtf_document.h"
@@ -132,6 +133,18 @@ void LogView::flush() {
         start = end;
     }
     noteWidth(QString::fromUtf8(longest.data(), static_cast<qsizetype>(longest.size())));
+    if (journal_) {
+        // The journal takes the batch as lines ending in '\n'; a log line holds none.
+        std::string batch;
+        batch.reserve(pendingText_.size() + pendingEnds_.size());
+        std::size_t from = 0;
+        for (const std::size_t end : pendingEnds_) {
+            batch.append(pendingText_, from, end - from);
+            batch += '\n';
+            from = end;
+        }
+        journal_->write(batch);
+    }
     pendingText_.clear();
     pendingEnds_.clear();
 
@@ -144,34 +157,40 @@ void LogView::flush() {
 
 bool LogView::saveRtf(const QString& path, QString* error) {
     flush();
-    std::vector<std::string> lines;
-    lines.reserve(document_.lineCount());
-    for (std::size_t i = 0; i < document_.lineCount(); ++i) {
-        lines.emplace_back(document_.line(i));
-    }
-    const std::string rtf = rfid::rtfDocument(lines);
+    // A dialog for the saves that take long enough to notice; the short ones never show it.
+    QProgressDialog dialog(QStringLiteral("正在保存日志…"), QStringLiteral("取消"), 0,
+                           static_cast<int>(std::min<std::size_t>(document_.lineCount(), INT_MAX)),
+                           this);
+    dialog.setWindowModality(Qt::WindowModal);
+    dialog.setMinimumDuration(500);
+    const SaveResult result = saveRtf(path, error, [&dialog](std::size_t done, std::size_t) {
+        dialog.setValue(static_cast<int>(std::min<std::size_t>(done, INT_MAX)));
+        return !dialog.wasCanceled();
+    });
+    return result != SaveResult::Failed;
+}
 
-    // QSaveFile replaces the file only once everything is written, so a failed save never
-    // leaves a half-written log behind; in a folder that allows no new file, a writable file is
-    // still overwritten in place.
-    QSaveFile file(path);
-    file.setDirectWriteFallback(true);
-    QString reason;
-    if (!file.open(QIODevice::WriteOnly)) {
-        reason = file.errorString();
-    } else if (file.write(rtf.data(), static_cast<qint64>(rtf.size())) !=
-               static_cast<qint64>(rtf.size())) {
-        reason = file.errorString();
-        file.cancelWriting();
-    } else if (!file.commit()) {
-        reason = file.errorString();
-    } else {
-        return true;
-    }
-    if (error != nullptr) {
-        *error = QStringLiteral("无法保存文件 %1：%2").arg(QDir::toNativeSeparators(path), reason);
-    }
-    return false;
+SaveResult LogView::saveRtf(const QString& path, QString* error, const Progress& progress) {
+    flush();
+    // Lines appended while the progress dialog runs events come after these and are not saved:
+    // the file holds the log as it was when the operator asked.
+    const std::size_t total = document_.lineCount();
+    constexpr std::size_t kLinesBetweenReports = 16384;
+    return saveStreamed(
+        path,
+        [&](const WriteBytes& write) {
+            rfid::RtfStream stream(write);
+            for (std::size_t i = 0; i < total; ++i) {
+                if (!stream.line(document_.line(i))) {
+                    return false;
+                }
+                if ((i + 1) % kLinesBetweenReports == 0 && progress && !progress(i + 1, total)) {
+                    return false;
+                }
+            }
+            return stream.finish();
+        },
+        error);
 }
 
 QString LogView::lineText(std::size_t index) const {

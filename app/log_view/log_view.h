@@ -13,11 +13,15 @@
 #include <QString>
 #include <QTimer>
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/log_view/log_document.h"
+#include "app/log_view/log_journal.h"
+#include "app/log_view/streamed_save.h"
 
 class QMenu;
 
@@ -35,9 +39,17 @@ public:
     // How long queued lines wait before they are shown (tens of milliseconds by default).
     void setFlushDelay(std::chrono::milliseconds delay) { flushTimer_.setInterval(delay); }
 
-    // Writes the whole log as a rich text document to exactly `path`; on failure returns false
-    // with the reason in `error` and keeps the text.
+    // From now on every appended batch is written to `journal` as well, as it is shown.
+    void setJournal(std::unique_ptr<LogJournal> journal) { journal_ = std::move(journal); }
+
+    // Told the lines written so far and the log's lines; returns false to cancel.
+    using Progress = std::function<bool(std::size_t done, std::size_t total)>;
+    // Writes the whole log as a rich text document to exactly `path`, a line at a time through a
+    // small buffer; a log of many lines shows a progress dialog the operator may cancel. On
+    // failure returns false with the reason in `error`; on failure or cancel the old file stays
+    // whole and the log keeps its text.
     bool saveRtf(const QString& path, QString* error);
+    SaveResult saveRtf(const QString& path, QString* error, const Progress& progress);
 
     // The lines shown (queued ones not yet); an empty log has none.
     std::size_t lineCount() const { return document_.lineCount(); }
@@ -112,6 +124,7 @@ private:
     std::string pendingText_;
     std::vector<std::size_t> pendingEnds_;
     QTimer flushTimer_;
+    std::unique_ptr<LogJournal> journal_;
 
     Place cursor_;
     Place anchor_;

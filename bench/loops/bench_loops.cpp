@@ -22,6 +22,7 @@
 #include <ctime>
 #include <thread>
 
+#include "app/log_view/log_view.h"
 #include "app/main_window.h"
 #include "link/clock.h"
 #include "link/reader_library.h"

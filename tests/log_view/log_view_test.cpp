@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -201,6 +202,49 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList{"folder"});
         QVERIFY(QDir(dir.filePath("folder")).isEmpty());
+    }
+
+    void savingStreamsWithProgressAndCancelLeavesTheOldFileWhole() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("log.txt");
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("the old log");
+        old.close();
+        LogView view;
+        constexpr int kLines = 100000;
+        for (int i = 0; i < kLines; ++i) {
+            view.appendLine("03:04:05 PM  卡号 " + std::to_string(i));
+        }
+        QString error;
+        QCOMPARE(view.saveRtf(path, &error,
+                              [](std::size_t done, std::size_t total) { return done < total / 2; }),
+                 SaveResult::Cancelled);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"log.txt"});
+        QFile kept(path);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("the old log"));
+        kept.close();
+
+        std::vector<std::size_t> reported;
+        QCOMPARE(view.saveRtf(path, &error,
+                              [&reported](std::size_t done, std::size_t total) {
+                                  reported.push_back(done);
+                                  return total == kLines;
+                              }),
+                 SaveResult::Saved);
+        QVERIFY(!reported.empty());
+        QVERIFY(std::is_sorted(reported.begin(), reported.end()));
+        QVERIFY(reported.back() <= kLines);
+        QFile saved(path);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QByteArray rtf = saved.readAll();
+        const auto read = rtf_text::bodyLines(std::string_view(rtf.constData(), rtf.size())
+                                                  .substr(kRtfHeader.size())
+                                                  .substr(0, rtf.size() - kRtfHeader.size() - 1));
+        QVERIFY(read.has_value());
+        QCOMPARE(read->size(), std::size_t{kLines});
+        QCOMPARE(read->back(), std::string("03:04:05 PM  卡号 99999"));
     }
 
     void menuHasItsEntriesInOrder() {
