@@ -8,6 +8,9 @@
 #include <cstdlib>
 
 #include "app/command_line.h"
+#include "app/log_recovery.h"
+#include "app/log_view/log_journal.h"
+#include "app/log_view/log_view.h"
 #include "app/main_window.h"
 #include "link/clock.h"
 #include "link/library_choice.h"
@@ -80,6 +83,18 @@ int runApplication(int argc, char** argv) {
         window.move(screen->availableGeometry().center() - window.rect().center());
     }
     window.show();
+    // The log is journaled as it grows, so that a crash loses none of it; what earlier runs
+    // left unsaved is offered first. Without a journal the window works as before.
+    const QString journals = journalFolder();
+    QTimer::singleShot(0, &window, [&window, &dialogs, &errors, journals] {
+        offerRecovery(&window, dialogs, errors, journals);
+        QString error;
+        if (auto journal = LogJournal::create(journals, &error)) {
+            window.logView()->setJournal(std::move(journal));
+        } else {
+            std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
+        }
+    });
     if (!fieldError.isEmpty()) {
         QTimer::singleShot(0, &window, [&window, fieldError] {
             QMessageBox::warning(&window, QStringLiteral("RFID"), fieldError);

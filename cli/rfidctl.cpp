@@ -51,9 +51,11 @@ int rfidctl(int argc, const char* const* argv) {
         }
     }
     SystemClock clock;
-    // Nothing else runs beside the command: a wait only has to let time pass without spinning.
+    // Nothing else runs beside the command, so no event can end a wait early: a wait that may
+    // block sleeps the time it has left.
     Session session(
-        library, clock, [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); },
+        library, clock,
+        [](std::chrono::milliseconds mayBlockFor) { std::this_thread::sleep_for(mayBlockFor); },
         printLogLine);
     return runRequest(session, request);
 }

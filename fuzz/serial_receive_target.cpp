@@ -42,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     StillClock clock;
     std::vector<std::string> lines;
     rfid::Session session(
-        library, clock, [] {}, [&lines](std::string line) { lines.push_back(std::move(line)); });
+        library, clock, [](auto) {},
+        [&lines](std::string line) { lines.push_back(std::move(line)); });
     constexpr rfid::ReadingState kStates[] = {rfid::ReadingState::ReadWrite,
                                               rfid::ReadingState::UsbDebug,
                                               rfid::ReadingState::CardDetect};

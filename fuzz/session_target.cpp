@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     StillClock clock;
     std::vector<std::string> lines;
     rfid::Session session(
-        library, clock, [&clock] { clock.ticks += 10; },
+        library, clock, [&clock](auto) { clock.ticks += 10; },
         [&lines](std::string line) { lines.push_back(std::move(line)); });
     if (input.byte() & 1) {
         session.readingState = rfid::ReadingState::UsbDebug;

@@ -75,24 +75,33 @@ void Session::SendHex(std::string_view frameText) {
     }
 }
 
+std::chrono::milliseconds Session::timeLeft(std::int64_t start, int ms) const {
+    return std::chrono::milliseconds(std::max<std::int64_t>(0, start + ms - clock_.tickMs()));
+}
+
 void Session::Delay(int ms) {
+    constexpr std::chrono::milliseconds kNoBlocking{0};
     const std::int64_t start = clock_.tickMs();
+    // A reply already there, or one that the first events bring, ends the wait without it ever
+    // blocking: the loops that run back to back rely on it.
+    std::chrono::milliseconds mayBlock = kNoBlocking;
     for (;;) {
-        pump_();
-        pump_();
+        pump_(mayBlock);
+        pump_(kNoBlocking);
         const std::int64_t now = clock_.tickMs();
-        pump_();
-        pump_();
+        pump_(kNoBlocking);
+        pump_(kNoBlocking);
         if (stopping_ || !ReceivedHex.empty() || ms <= now - start) {
             return;
         }
+        mayBlock = timeLeft(start, ms);
     }
 }
 
 void Session::Delayy(int ms) {
     const std::int64_t start = clock_.tickMs();
     do {
-        pump_();
+        pump_(timeLeft(start, ms));
     } while (!stopping_ && clock_.tickMs() - start < ms);
 }
 

@@ -2,6 +2,7 @@
 // The session: the last reply (ReceivedHex), the reader address, the reading state, and the
 // exchange, waits and result reporting that every operation of the program goes through.
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -19,8 +20,10 @@ enum class ReadingState {
     CardDetect,  // "自动检测卡状态"
 };
 
-// Runs pending user-interface events; the waits call it so that nested operations can run.
-using EventPump = std::function<void()>;
+// Runs pending user-interface events, so that nested operations can run inside a wait. When
+// none is pending it may wait for the next one, but no longer than `mayBlockFor`: a wait passes
+// the time it has left, so that it neither sleeps past an event nor spins; 0 means do not block.
+using EventPump = std::function<void(std::chrono::milliseconds mayBlockFor)>;
 // Receives every log line exactly as built, line breaks included.
 using LogSink = std::function<void(std::string line)>;
 
@@ -44,9 +47,12 @@ public:
     // in the debugging state. Nothing is stored when the write fails or nothing arrives.
     void SendHex(std::string_view frameText);
 
-    // Waits until a reply is present or `ms` have passed; one pass always runs.
+    // Waits until a reply is present or `ms` have passed; one pass always runs. A pass runs the
+    // pump four times and reads the time between the second and the third run; only the first
+    // run of a later pass may block, until the next event or the end of the time.
     void Delay(int ms);
-    // Waits `ms`; one pass always runs.
+    // Waits `ms`, one pump run a pass, each allowed to block until the end of the time; one
+    // pass always runs.
     void Delayy(int ms);
 
     // The common sequence of a command operation: clear the reply, Send, Delay, and report the
@@ -63,6 +69,9 @@ public:
     void addLine(std::string line) const;
 
 private:
+    // What is left of `ms` from `start` on, never negative.
+    std::chrono::milliseconds timeLeft(std::int64_t start, int ms) const;
+
     ReaderLibrary* library_;
     const Clock& clock_;
     EventPump pump_;

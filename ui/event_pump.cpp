@@ -1,8 +1,7 @@
 #include "ui/event_pump.h"
 
 #include <QCoreApplication>
-#include <chrono>
-#include <thread>
+#include <QTimer>
 
 namespace {
 
@@ -10,11 +9,20 @@ int depth = 0;
 
 }  // namespace
 
-void pumpEvents() {
+void pumpEvents(std::chrono::milliseconds mayBlockFor) {
     ++depth;
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (mayBlockFor.count() <= 0) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    } else {
+        // The timer's event is the one that arrives when nothing else does; events already
+        // pending are run at once, without waiting.
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        deadline.setTimerType(Qt::PreciseTimer);
+        deadline.start(mayBlockFor);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
     --depth;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 int pumpDepth() {

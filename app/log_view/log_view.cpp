@@ -1,15 +1,19 @@
 #include "app/log_view/log_view.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QMenu>
-#include <QSaveFile>
+#include <QPainter>
+#include <QProgressDialog>
 #include <QScrollBar>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <string>
+#include <algorithm>
+#include <climits>
 #include <vector>
 
 #include "app/log_view/rtf_document.h"
@@ -19,38 +23,55 @@ namespace {
 
 // Short enough to feel immediate, long enough to gather the lines of a busy loop.
 constexpr std::chrono::milliseconds kFlushDelay{40};
+constexpr int kLeftMargin = 3;
+// Room after the widest line, and the width shown for a selected line break.
+constexpr int kRightMargin = 20;
+constexpr int kBreakWidth = 6;
+
+// Tabs and other control characters drawn as a blank, so that a column stays one character.
+QString shown(QString text) {
+    for (QChar& c : text) {
+        if (c.unicode() < 0x20) {
+            c = QLatin1Char(' ');
+        }
+    }
+    return text;
+}
+
+std::vector<std::string> utf8Lines(const QString& text) {
+    std::vector<std::string> lines;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        lines.push_back(line.toStdString());
+    }
+    return lines;
+}
 
 }  // namespace
 
-LogView::LogView(QWidget* parent) : QPlainTextEdit(parent), menu_(new QMenu(this)) {
+LogView::LogView(QWidget* parent) : QAbstractScrollArea(parent), menu_(new QMenu(this)) {
     setObjectName("RichEdit1");
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    viewport()->setCursor(Qt::IBeamCursor);
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
 
     QFont logFont;
     logFont.setFamilies({"Noto Sans CJK SC", "WenQuanYi Micro Hei", "Microsoft YaHei", "SimSun",
                          "Droid Sans Fallback"});
     logFont.setPixelSize(13);
     setFont(logFont);
-
-    // The selection keeps its colours when the view loses focus.
-    QPalette colours = palette();
-    for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText}) {
-        colours.setColor(QPalette::Inactive, role, colours.color(QPalette::Active, role));
-    }
-    setPalette(colours);
-
-    connect(document(), &QTextDocument::contentsChange, this, [this] {
-        if (!inserting_) {
-            showsOneEmptyLine_ = false;
-        }
-    });
+    const QFontMetrics metrics(font());
+    rowHeight_ = std::max(1, metrics.lineSpacing());
+    ascent_ = metrics.ascent();
 
     flushTimer_.setSingleShot(true);
     flushTimer_.setInterval(kFlushDelay);
     connect(&flushTimer_, &QTimer::timeout, this, &LogView::flush);
     buildMenu();
+    updateScrollBars();
 }
 
 void LogView::buildMenu() {
@@ -82,12 +103,9 @@ void LogView::buildMenu() {
 }
 
 void LogView::appendLine(std::string_view utf8) {
-    for (std::string_view shown : rfid::displayLines(utf8)) {
-        if (hasPending_) {
-            pending_ += QLatin1Char('\n');
-        }
-        pending_ += QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
-        hasPending_ = true;
+    for (std::string_view line : rfid::displayLines(utf8)) {
+        pendingText_.append(line);
+        pendingEnds_.push_back(pendingText_.size());
     }
     if (!flushTimer_.isActive()) {
         flushTimer_.start();
@@ -96,77 +114,597 @@ void LogView::appendLine(std::string_view utf8) {
 
 void LogView::flush() {
     flushTimer_.stop();
-    if (!hasPending_) {
+    if (pendingEnds_.empty()) {
         return;
     }
     QScrollBar* bar = verticalScrollBar();
     const bool atEnd = bar->value() == bar->maximum();
 
-    QTextDocument* doc = document();
-    const bool wasEmpty = doc->isEmpty();
-    if (!wasEmpty || showsOneEmptyLine_) {
-        pending_.prepend(QLatin1Char('\n'));
+    // The widest line of a batch is likely its longest: measuring that one alone keeps the
+    // horizontal range right without measuring every line.
+    std::size_t start = 0;
+    std::string_view longest;
+    for (const std::size_t end : pendingEnds_) {
+        const std::string_view line(pendingText_.data() + start, end - start);
+        document_.append(line);
+        if (line.size() > longest.size()) {
+            longest = line;
+        }
+        start = end;
     }
-    // One undo step per batch would let the operator's undo remove log lines, and keeping them
-    // all would grow without end; switching undo off for the insertion avoids both.
-    const bool undoWasOn = doc->isUndoRedoEnabled();
-    doc->setUndoRedoEnabled(false);
-    inserting_ = true;
-    QTextCursor end(doc);
-    end.movePosition(QTextCursor::End);
-    end.insertText(pending_);
-    inserting_ = false;
-    doc->setUndoRedoEnabled(undoWasOn);
-    showsOneEmptyLine_ = doc->isEmpty();
+    noteWidth(QString::fromUtf8(longest.data(), static_cast<qsizetype>(longest.size())));
+    if (journal_) {
+        // The journal takes the batch as lines ending in '\n'; a log line holds none.
+        std::string batch;
+        batch.reserve(pendingText_.size() + pendingEnds_.size());
+        std::size_t from = 0;
+        for (const std::size_t end : pendingEnds_) {
+            batch.append(pendingText_, from, end - from);
+            batch += '\n';
+            from = end;
+        }
+        journal_->write(batch);
+    }
+    pendingText_.clear();
+    pendingEnds_.clear();
 
-    pending_.clear();
-    hasPending_ = false;
+    updateScrollBars();
+    if (atEnd) {
+        bar->setValue(bar->maximum());
+    }
+    viewport()->update();
+}
+
+bool LogView::saveRtf(const QString& path, QString* error) {
+    flush();
+    // A dialog for the saves that take long enough to notice; the short ones never show it.
+    QProgressDialog dialog(QStringLiteral("正在保存日志…"), QStringLiteral("取消"), 0,
+                           static_cast<int>(std::min<std::size_t>(document_.lineCount(), INT_MAX)),
+                           this);
+    dialog.setWindowModality(Qt::WindowModal);
+    dialog.setMinimumDuration(500);
+    const SaveResult result = saveRtf(path, error, [&dialog](std::size_t done, std::size_t) {
+        dialog.setValue(static_cast<int>(std::min<std::size_t>(done, INT_MAX)));
+        return !dialog.wasCanceled();
+    });
+    return result != SaveResult::Failed;
+}
+
+SaveResult LogView::saveRtf(const QString& path, QString* error, const Progress& progress) {
+    flush();
+    // Lines appended while the progress dialog runs events come after these and are not saved:
+    // the file holds the log as it was when the operator asked.
+    const std::size_t total = document_.lineCount();
+    constexpr std::size_t kLinesBetweenReports = 16384;
+    return saveStreamed(
+        path,
+        [&](const WriteBytes& write) {
+            rfid::RtfStream stream(write);
+            for (std::size_t i = 0; i < total; ++i) {
+                if (!stream.line(document_.line(i))) {
+                    return false;
+                }
+                if ((i + 1) % kLinesBetweenReports == 0 && progress && !progress(i + 1, total)) {
+                    return false;
+                }
+            }
+            return stream.finish();
+        },
+        error);
+}
+
+QString LogView::lineText(std::size_t index) const {
+    if (index >= document_.lineCount()) {
+        return {};
+    }
+    const std::string_view line = document_.line(index);
+    return QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+}
+
+QString LogView::toPlainText() const {
+    QString text;
+    for (std::size_t i = 0; i < document_.lineCount(); ++i) {
+        if (i > 0) {
+            text += QLatin1Char('\n');
+        }
+        text += lineText(i);
+    }
+    return text;
+}
+
+void LogView::clear() {
+    flushTimer_.stop();
+    pendingText_.clear();
+    pendingEnds_.clear();
+    document_.clear();
+    cursor_ = anchor_ = {};
+    widestPx_ = 0;
+    updateScrollBars();
+    viewport()->update();
+}
+
+std::size_t LogView::rowCount() const {
+    return std::max<std::size_t>(1, document_.lineCount());
+}
+
+int LogView::visibleRows() const {
+    return std::max(1, viewport()->height() / rowHeight_);
+}
+
+LogView::Place LogView::endPlace() const {
+    if (document_.isEmpty()) {
+        return {};
+    }
+    const std::size_t last = document_.lineCount() - 1;
+    return {last, static_cast<std::size_t>(lineText(last).size())};
+}
+
+LogView::Place LogView::clamped(Place place) const {
+    if (document_.isEmpty()) {
+        return {};
+    }
+    place.line = std::min(place.line, document_.lineCount() - 1);
+    place.column = std::min(place.column, static_cast<std::size_t>(lineText(place.line).size()));
+    return place;
+}
+
+bool LogView::hasSelection() const {
+    return cursor_ != anchor_;
+}
+LogView::Place LogView::selectionStart() const {
+    return std::min(cursor_, anchor_);
+}
+LogView::Place LogView::selectionEnd() const {
+    return std::max(cursor_, anchor_);
+}
+
+QString LogView::selectedText() const {
+    const Place from = selectionStart();
+    const Place to = selectionEnd();
+    if (from == to) {
+        return {};
+    }
+    if (from.line == to.line) {
+        return lineText(from.line).mid(static_cast<qsizetype>(from.column),
+                                       static_cast<qsizetype>(to.column - from.column));
+    }
+    QString text = lineText(from.line).mid(static_cast<qsizetype>(from.column));
+    for (std::size_t line = from.line + 1; line < to.line; ++line) {
+        text += QLatin1Char('\n');
+        text += lineText(line);
+    }
+    text += QLatin1Char('\n');
+    text += lineText(to.line).left(static_cast<qsizetype>(to.column));
+    return text;
+}
+
+void LogView::edit(Place from, Place to, const QString& text, bool typing) {
+    const Place before = cursor_;
+    from = clamped(from);
+    to = clamped(to);
+    if (to < from) {
+        std::swap(from, to);
+    }
+    QString typed = text;
+    typed.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    typed.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QString head = lineText(from.line).left(static_cast<qsizetype>(from.column));
+    const QString tail = lineText(to.line).mid(static_cast<qsizetype>(to.column));
+    const std::vector<std::string> lines = utf8Lines(head + typed + tail);
+    const std::size_t count = document_.isEmpty() ? 0 : to.line - from.line + 1;
+    if (typing) {
+        document_.type(from.line, count, lines, before);
+    } else {
+        document_.replace(from.line, count, lines, before);
+    }
+    const qsizetype lastBreak = typed.lastIndexOf(QLatin1Char('\n'));
+    const std::size_t lastLine = from.line + static_cast<std::size_t>(typed.count('\n'));
+    const std::size_t column = lastBreak < 0
+                                   ? from.column + static_cast<std::size_t>(typed.size())
+                                   : static_cast<std::size_t>(typed.size() - lastBreak - 1);
+    cursor_ = anchor_ = clamped({lastLine, column});
+    if (document_.isEmpty()) {
+        widestPx_ = 0;
+    }
+    noteWidth(lineText(cursor_.line));
+    updateScrollBars();
+    ensureCursorVisible();
+    viewport()->update();
+}
+
+void LogView::insertTyped(const QString& text) {
+    edit(anchor_, cursor_, text, true);
+}
+
+void LogView::deleteAround(bool forward) {
+    if (hasSelection()) {
+        edit(anchor_, cursor_, {}, false);
+        return;
+    }
+    Place other = cursor_;
+    const QString line = lineText(cursor_.line);
+    if (forward) {
+        if (cursor_.column < static_cast<std::size_t>(line.size())) {
+            const bool pair = line.at(static_cast<qsizetype>(cursor_.column)).isHighSurrogate();
+            other.column += pair ? 2 : 1;
+        } else if (cursor_.line + 1 < document_.lineCount()) {
+            other = {cursor_.line + 1, 0};
+        } else {
+            return;
+        }
+    } else {
+        if (cursor_.column > 0) {
+            const bool pair = line.at(static_cast<qsizetype>(cursor_.column) - 1).isLowSurrogate();
+            other.column -= pair && cursor_.column > 1 ? 2 : 1;
+        } else if (cursor_.line > 0) {
+            other = {cursor_.line - 1, static_cast<std::size_t>(lineText(cursor_.line - 1).size())};
+        } else {
+            return;
+        }
+    }
+    edit(cursor_, other, {}, true);
+}
+
+void LogView::moveCursor(Place place, bool keepAnchor) {
+    cursor_ = clamped(place);
+    if (!keepAnchor) {
+        anchor_ = cursor_;
+    }
+    ensureCursorVisible();
+    viewport()->update();
+}
+
+int LogView::xOf(const QString& text, std::size_t column) const {
+    return fontMetrics().horizontalAdvance(shown(text.left(static_cast<qsizetype>(column))));
+}
+
+LogView::Place LogView::placeAt(const QPoint& point) const {
+    if (document_.isEmpty()) {
+        return {};
+    }
+    const long row = verticalScrollBar()->value() + std::max(0, point.y()) / rowHeight_;
+    const std::size_t line = std::min(static_cast<std::size_t>(row), document_.lineCount() - 1);
+    const QString text = lineText(line);
+    const int x = point.x() + horizontalScrollBar()->value() - kLeftMargin;
+    // The advance grows with the column: the last column whose start lies left of the point,
+    // then whichever of it and the next is nearer.
+    qsizetype low = 0;
+    qsizetype high = text.size();
+    while (low < high) {
+        const qsizetype middle = (low + high + 1) / 2;
+        if (xOf(text, static_cast<std::size_t>(middle)) <= x) {
+            low = middle;
+        } else {
+            high = middle - 1;
+        }
+    }
+    if (low < text.size()) {
+        const int left = xOf(text, static_cast<std::size_t>(low));
+        const int right = xOf(text, static_cast<std::size_t>(low) + 1);
+        if (x - left > right - x) {
+            ++low;
+        }
+    }
+    if (low > 0 && low < text.size() && text.at(low).isLowSurrogate()) {
+        --low;
+    }
+    return {line, static_cast<std::size_t>(low)};
+}
+
+void LogView::noteWidth(const QString& text) {
+    const int width = fontMetrics().horizontalAdvance(shown(text));
+    if (width > widestPx_) {
+        widestPx_ = width;
+        updateScrollBars();
+    }
+}
+
+void LogView::updateScrollBars() {
+    const int rows = visibleRows();
+    QScrollBar* vertical = verticalScrollBar();
+    vertical->setPageStep(rows);
+    vertical->setSingleStep(1);
+    vertical->setRange(
+        0, static_cast<int>(std::max<std::size_t>(rowCount(), static_cast<std::size_t>(rows)) -
+                            static_cast<std::size_t>(rows)));
+    QScrollBar* horizontal = horizontalScrollBar();
+    horizontal->setPageStep(viewport()->width());
+    horizontal->setSingleStep(std::max(1, fontMetrics().averageCharWidth() * 2));
+    horizontal->setRange(0,
+                         std::max(0, widestPx_ + kLeftMargin + kRightMargin - viewport()->width()));
+}
+
+void LogView::ensureCursorVisible() {
+    QScrollBar* vertical = verticalScrollBar();
+    const auto top = static_cast<std::size_t>(vertical->value());
+    const auto rows = static_cast<std::size_t>(visibleRows());
+    if (cursor_.line < top) {
+        vertical->setValue(static_cast<int>(cursor_.line));
+    } else if (cursor_.line >= top + rows) {
+        vertical->setValue(static_cast<int>(cursor_.line + 1 - rows));
+    }
+    QScrollBar* horizontal = horizontalScrollBar();
+    const int x = xOf(lineText(cursor_.line), cursor_.column) + kLeftMargin;
+    if (x < horizontal->value()) {
+        horizontal->setValue(std::max(0, x - kRightMargin));
+    } else if (x > horizontal->value() + viewport()->width() - kBreakWidth) {
+        horizontal->setValue(x - viewport()->width() + kRightMargin);
+    }
+}
+
+void LogView::paintEvent(QPaintEvent*) {
+    QPainter painter(viewport());
+    const QPalette colours = palette();
+    // The selection keeps its colours when the view loses focus.
+    const QColor highlight = colours.color(QPalette::Active, QPalette::Highlight);
+    const QColor highlightedText = colours.color(QPalette::Active, QPalette::HighlightedText);
+    const QColor textColour = colours.color(QPalette::Text);
+    painter.setFont(font());
+
+    const auto top = static_cast<std::size_t>(verticalScrollBar()->value());
+    const int left = kLeftMargin - horizontalScrollBar()->value();
+    const int width = viewport()->width();
+    const Place from = selectionStart();
+    const Place to = selectionEnd();
+    const std::size_t rows = static_cast<std::size_t>(visibleRows()) + 1;
+    const std::size_t count = document_.lineCount();
+    for (std::size_t row = 0; row < rows && top + row < std::max<std::size_t>(count, 1); ++row) {
+        const std::size_t line = top + row;
+        const int y = static_cast<int>(row) * rowHeight_;
+        QString text = shown(lineText(line));
+        if (line == from.line || line == to.line || (line > from.line && line < to.line)) {
+            if (hasSelection()) {
+                const std::size_t start = line == from.line ? from.column : 0;
+                const bool throughBreak = line < to.line;
+                const std::size_t end =
+                    line == to.line ? to.column : static_cast<std::size_t>(text.size());
+                const int x0 = left + xOf(text, start);
+                const int x1 = left + xOf(text, end) + (throughBreak ? kBreakWidth : 0);
+                const QRect selected(x0, y, x1 - x0, rowHeight_);
+                painter.fillRect(selected, highlight);
+                painter.setPen(textColour);
+                painter.drawText(left, y + ascent_, text);
+                painter.save();
+                painter.setClipRect(selected);
+                painter.setPen(highlightedText);
+                painter.drawText(left, y + ascent_, text);
+                painter.restore();
+                continue;
+            }
+        }
+        painter.setPen(textColour);
+        if (line == cursor_.line && !preedit_.isEmpty()) {
+            const int at = static_cast<int>(cursor_.column);
+            const int start = left + xOf(text, cursor_.column);
+            text.insert(at, preedit_);
+            painter.drawText(left, y + ascent_, text);
+            const int end = start + fontMetrics().horizontalAdvance(preedit_);
+            painter.drawLine(start, y + rowHeight_ - 1, end, y + rowHeight_ - 1);
+        } else if (!text.isEmpty()) {
+            painter.drawText(left, y + ascent_, text);
+        }
+    }
+    if (hasFocus() && cursor_.line >= top && cursor_.line < top + rows) {
+        const QString text = lineText(cursor_.line);
+        const int x = left + xOf(text, cursor_.column) +
+                      (preedit_.isEmpty() ? 0 : fontMetrics().horizontalAdvance(preedit_));
+        const int y = static_cast<int>(cursor_.line - top) * rowHeight_;
+        if (x >= 0 && x < width) {
+            painter.fillRect(QRect(x, y, 1, rowHeight_), textColour);
+        }
+    }
+}
+
+void LogView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    QScrollBar* bar = verticalScrollBar();
+    const bool atEnd = bar->value() == bar->maximum();
+    updateScrollBars();
     if (atEnd) {
         bar->setValue(bar->maximum());
     }
 }
 
-bool LogView::saveRtf(const QString& path, QString* error) {
-    flush();
-    std::vector<std::string> lines;
-    if (!document()->isEmpty() || showsOneEmptyLine_) {
-        lines.reserve(static_cast<std::size_t>(document()->blockCount()));
-        for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-            lines.push_back(block.text().toStdString());
-        }
+void LogView::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) {
+        const QFontMetrics metrics(font());
+        rowHeight_ = std::max(1, metrics.lineSpacing());
+        ascent_ = metrics.ascent();
+        widestPx_ = 0;
+        updateScrollBars();
     }
-    const std::string rtf = rfid::rtfDocument(lines);
+    QAbstractScrollArea::changeEvent(event);
+}
 
-    // QSaveFile replaces the file only once everything is written, so a failed save never
-    // leaves a half-written log behind; in a folder that allows no new file, a writable file is
-    // still overwritten in place.
-    QSaveFile file(path);
-    file.setDirectWriteFallback(true);
-    QString reason;
-    if (!file.open(QIODevice::WriteOnly)) {
-        reason = file.errorString();
-    } else if (file.write(rtf.data(), static_cast<qint64>(rtf.size())) !=
-               static_cast<qint64>(rtf.size())) {
-        reason = file.errorString();
-        file.cancelWriting();
-    } else if (!file.commit()) {
-        reason = file.errorString();
-    } else {
-        return true;
-    }
-    if (error != nullptr) {
-        *error = QStringLiteral("无法保存文件 %1：%2").arg(QDir::toNativeSeparators(path), reason);
+void LogView::scrollContentsBy(int, int) {
+    viewport()->update();
+}
+
+bool LogView::moveByKey(QKeyEvent* event) {
+    struct Move {
+        QKeySequence::StandardKey move;
+        QKeySequence::StandardKey select;
+    };
+    const QString line = lineText(cursor_.line);
+    const auto length = static_cast<std::size_t>(line.size());
+    const auto page = static_cast<std::size_t>(visibleRows());
+    const std::size_t lastLine = rowCount() - 1;
+    const auto step = [&](bool forward) -> Place {
+        Place to = cursor_;
+        if (forward) {
+            if (to.column < length) {
+                to.column += line.at(static_cast<qsizetype>(to.column)).isHighSurrogate() ? 2 : 1;
+            } else if (to.line < lastLine) {
+                to = {to.line + 1, 0};
+            }
+        } else if (to.column > 0) {
+            to.column -=
+                to.column > 1 && line.at(static_cast<qsizetype>(to.column) - 1).isLowSurrogate()
+                    ? 2
+                    : 1;
+        } else if (to.line > 0) {
+            to = {to.line - 1, static_cast<std::size_t>(lineText(to.line - 1).size())};
+        }
+        return to;
+    };
+    const auto up = [&](std::size_t lines) -> Place {
+        return {cursor_.line - std::min(cursor_.line, lines), cursor_.column};
+    };
+    const auto down = [&](std::size_t lines) -> Place {
+        return {std::min(lastLine, cursor_.line + lines), cursor_.column};
+    };
+    const std::pair<Move, Place> moves[] = {
+        {{QKeySequence::MoveToNextChar, QKeySequence::SelectNextChar}, step(true)},
+        {{QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar}, step(false)},
+        {{QKeySequence::MoveToNextLine, QKeySequence::SelectNextLine}, down(1)},
+        {{QKeySequence::MoveToPreviousLine, QKeySequence::SelectPreviousLine}, up(1)},
+        {{QKeySequence::MoveToNextPage, QKeySequence::SelectNextPage}, down(page)},
+        {{QKeySequence::MoveToPreviousPage, QKeySequence::SelectPreviousPage}, up(page)},
+        {{QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine}, {cursor_.line, 0}},
+        {{QKeySequence::MoveToEndOfLine, QKeySequence::SelectEndOfLine}, {cursor_.line, length}},
+        {{QKeySequence::MoveToStartOfDocument, QKeySequence::SelectStartOfDocument}, {}},
+        {{QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument}, endPlace()},
+    };
+    for (const auto& [keys, place] : moves) {
+        if (event->matches(keys.move) || event->matches(keys.select)) {
+            moveCursor(place, event->matches(keys.select));
+            return true;
+        }
     }
     return false;
 }
 
+void LogView::keyPressEvent(QKeyEvent* event) {
+    const std::pair<QKeySequence::StandardKey, void (LogView::*)()> commands[] = {
+        {QKeySequence::Undo, &LogView::N15Click},  {QKeySequence::SelectAll, &LogView::N20Click},
+        {QKeySequence::Cut, &LogView::N17Click},   {QKeySequence::Copy, &LogView::N18Click},
+        {QKeySequence::Paste, &LogView::N19Click},
+    };
+    for (const auto& [keys, handler] : commands) {
+        if (event->matches(keys)) {
+            (this->*handler)();
+            return;
+        }
+    }
+    if (moveByKey(event)) {
+        return;
+    }
+    switch (event->key()) {
+        case Qt::Key_Backspace:
+            deleteAround(false);
+            return;
+        case Qt::Key_Delete:
+            deleteAround(true);
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            insertTyped(QStringLiteral("\n"));
+            return;
+        default:
+            break;
+    }
+    const QString text = event->text();
+    if (!text.isEmpty() && text.at(0).isPrint() &&
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        insertTyped(text);
+        return;
+    }
+    if (event->key() == Qt::Key_Tab) {
+        insertTyped(QStringLiteral("\t"));
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+void LogView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        moveCursor(placeAt(event->position().toPoint()),
+                   (event->modifiers() & Qt::ShiftModifier) != 0);
+    }
+}
+
+void LogView::mouseMoveEvent(QMouseEvent* event) {
+    if (event->buttons() & Qt::LeftButton) {
+        moveCursor(placeAt(event->position().toPoint()), true);
+    }
+}
+
+void LogView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    // A double click takes the run of non-blank characters under the pointer: a card number,
+    // a stamp, a frame.
+    const Place at = placeAt(event->position().toPoint());
+    const QString text = lineText(at.line);
+    auto start = static_cast<qsizetype>(at.column);
+    auto end = start;
+    while (start > 0 && !text.at(start - 1).isSpace()) {
+        --start;
+    }
+    while (end < text.size() && !text.at(end).isSpace()) {
+        ++end;
+    }
+    anchor_ = {at.line, static_cast<std::size_t>(start)};
+    cursor_ = {at.line, static_cast<std::size_t>(end)};
+    viewport()->update();
+}
+
+void LogView::inputMethodEvent(QInputMethodEvent* event) {
+    if (!event->commitString().isEmpty() || hasSelection()) {
+        if (!event->commitString().isEmpty()) {
+            insertTyped(event->commitString());
+        }
+    }
+    preedit_ = event->preeditString();
+    viewport()->update();
+    event->accept();
+}
+
+QVariant LogView::inputMethodQuery(Qt::InputMethodQuery query) const {
+    const QString line = lineText(cursor_.line);
+    switch (query) {
+        case Qt::ImEnabled:
+            return true;
+        case Qt::ImCursorRectangle: {
+            const int x = kLeftMargin - horizontalScrollBar()->value() + xOf(line, cursor_.column);
+            const auto row = static_cast<long>(cursor_.line) - verticalScrollBar()->value();
+            const QRect inViewport(x, static_cast<int>(row) * rowHeight_, 1, rowHeight_);
+            return inViewport.translated(viewport()->pos());
+        }
+        case Qt::ImFont:
+            return font();
+        case Qt::ImCursorPosition:
+            return static_cast<int>(cursor_.column);
+        case Qt::ImAnchorPosition:
+            return static_cast<int>(anchor_.line == cursor_.line ? anchor_.column : cursor_.column);
+        case Qt::ImSurroundingText:
+            return line;
+        case Qt::ImCurrentSelection:
+            return selectedText();
+        case Qt::ImHints:
+            return static_cast<int>(Qt::ImhMultiLine);
+        default:
+            return QAbstractScrollArea::inputMethodQuery(query);
+    }
+}
+
+void LogView::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void LogView::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
 void LogView::MenuItem1Click() {
     flush();
-    // Removing through a cursor, unlike clear(), leaves a step the operator can undo.
-    QTextCursor all(document());
-    all.select(QTextCursor::Document);
-    all.removeSelectedText();
-    showsOneEmptyLine_ = false;
+    if (!document_.isEmpty()) {
+        // An edit, unlike clear(), leaves a step the operator can undo.
+        edit({}, endPlace(), {}, false);
+    }
 }
 
 void LogView::MenuItem2Click() {
@@ -174,25 +712,45 @@ void LogView::MenuItem2Click() {
 }
 
 void LogView::N15Click() {
-    // Undo first: showing queued lines starts the undo history afresh. The queued lines still
-    // come right after, at the end.
-    undo();
+    // Undo first; the queued lines still come right after, at the end.
+    if (document_.canUndo()) {
+        const Place before = document_.undo();
+        if (document_.isEmpty()) {
+            widestPx_ = 0;
+        }
+        cursor_ = anchor_ = clamped(before);
+        updateScrollBars();
+        ensureCursorVisible();
+        viewport()->update();
+    }
     flush();
 }
 
 void LogView::N20Click() {
     flush();
-    selectAll();
+    anchor_ = {};
+    cursor_ = endPlace();
+    viewport()->update();
 }
 
 void LogView::N17Click() {
-    cut();
+    if (hasSelection()) {
+        N18Click();
+        edit(anchor_, cursor_, {}, false);
+    }
 }
+
 void LogView::N18Click() {
-    copy();
+    if (hasSelection()) {
+        QApplication::clipboard()->setText(selectedText());
+    }
 }
+
 void LogView::N19Click() {
-    paste();
+    const QString text = QApplication::clipboard()->text();
+    if (!text.isEmpty()) {
+        edit(anchor_, cursor_, text, false);
+    }
 }
 
 void LogView::contextMenuEvent(QContextMenuEvent* event) {

@@ -1,23 +1,35 @@
 #pragma once
 // The log view RichEdit1: the only output of the program. Lines arrive from the session as
-// UTF-8, possibly ending in their own line breaks, and are added in batches on a short timer so
-// that loops writing thousands of lines a second stay smooth.
+// UTF-8, possibly ending in their own line breaks, are queued, and go into the document in
+// batches on a short timer, so that loops writing thousands of lines a second stay smooth.
 //
-// The operator may type into the view; appended lines always go to its end. Appended lines are
-// not edits of the operator's: they are not undone, and adding them starts the undo history
-// afresh, as keeping a step per line would cost memory on long runs and let "撤消" remove log.
+// The view draws only the rows in sight, from a document over a compact store of the lines
+// (see LogDocument): a log of millions of lines costs little more than its text, and appending,
+// scrolling and editing cost the same at any length. It is a plain text editor: the operator
+// types (input methods included), selects with mouse and keys, cuts, copies, pastes and undoes
+// the own edits. Appended lines always go to the end and are no edit: undo never removes them.
 
-#include <QPlainTextEdit>
+#include <QAbstractScrollArea>
 #include <QString>
 #include <QTimer>
 #include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include "app/log_view/log_document.h"
+#include "app/log_view/log_journal.h"
+#include "app/log_view/streamed_save.h"
 
 class QMenu;
 
-class LogView : public QPlainTextEdit {
+class LogView : public QAbstractScrollArea {
     Q_OBJECT
 public:
+    using Place = LogDocument::Place;
+
     explicit LogView(QWidget* parent = nullptr);
 
     // Queues one log line; a line ending in CR LF shows as that line and an empty line.
@@ -27,11 +39,34 @@ public:
     // How long queued lines wait before they are shown (tens of milliseconds by default).
     void setFlushDelay(std::chrono::milliseconds delay) { flushTimer_.setInterval(delay); }
 
-    // Writes the whole log as a rich text document to exactly `path`; on failure returns false
-    // with the reason in `error` and keeps the text.
+    // From now on every appended batch is written to `journal` as well, as it is shown.
+    void setJournal(std::unique_ptr<LogJournal> journal) { journal_ = std::move(journal); }
+
+    // Told the lines written so far and the log's lines; returns false to cancel.
+    using Progress = std::function<bool(std::size_t done, std::size_t total)>;
+    // Writes the whole log as a rich text document to exactly `path`, a line at a time through a
+    // small buffer; a log of many lines shows a progress dialog the operator may cancel. On
+    // failure returns false with the reason in `error`; on failure or cancel the old file stays
+    // whole and the log keeps its text.
     bool saveRtf(const QString& path, QString* error);
+    SaveResult saveRtf(const QString& path, QString* error, const Progress& progress);
+
+    // The lines shown (queued ones not yet); an empty log has none.
+    std::size_t lineCount() const { return document_.lineCount(); }
+    QString lineText(std::size_t index) const;
+    // All shown lines joined by '\n'.
+    QString toPlainText() const;
+    bool isEmpty() const { return document_.isEmpty(); }
+    bool isReadOnly() const { return false; }
+    // Removes every line, queued ones too, with no step to undo.
+    void clear();
+
+    Place cursorPlace() const { return cursor_; }
+    QString selectedText() const;
 
     QMenu* contextMenu() const { return menu_; }
+
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 signals:
     // "保存" was chosen: the window asks for a file name and calls saveRtf.
@@ -47,18 +82,55 @@ public slots:
     void N19Click();        // 粘贴...
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     void buildMenu();
+    // Lines shown: an empty log still shows one empty row.
+    std::size_t rowCount() const;
+    int visibleRows() const;
+    Place endPlace() const;
+    Place clamped(Place place) const;
+    bool hasSelection() const;
+    Place selectionStart() const;
+    Place selectionEnd() const;
+    // Replaces the text from `from` to `to` (either order) by `text` as one edit of the
+    // operator's; `typing` joins it to the typing before it for undo.
+    void edit(Place from, Place to, const QString& text, bool typing);
+    void insertTyped(const QString& text);
+    void deleteAround(bool forward);
+    void moveCursor(Place place, bool keepAnchor);
+    Place placeAt(const QPoint& viewportPoint) const;
+    int xOf(const QString& text, std::size_t column) const;
+    void ensureCursorVisible();
+    void updateScrollBars();
+    void noteWidth(const QString& text);
+    bool moveByKey(QKeyEvent* event);
 
+    LogDocument document_;
     QMenu* menu_;
-    // Queued lines joined by '\n', ready for one insertion.
-    QString pending_;
-    bool hasPending_ = false;
-    // An empty document cannot tell "no text" from "one empty line"; this remembers that its
-    // only line is an appended empty one, until anything edits it.
-    bool showsOneEmptyLine_ = false;
-    bool inserting_ = false;
+    // Queued lines, their text back to back and where each ends.
+    std::string pendingText_;
+    std::vector<std::size_t> pendingEnds_;
     QTimer flushTimer_;
+    std::unique_ptr<LogJournal> journal_;
+
+    Place cursor_;
+    Place anchor_;
+    // Text an input method is composing at the cursor, shown but not yet in the document.
+    QString preedit_;
+    int rowHeight_ = 1;
+    int ascent_ = 0;
+    int widestPx_ = 0;
 };

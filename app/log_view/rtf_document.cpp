@@ -12,6 +12,8 @@ constexpr std::string_view kHeader =
 constexpr std::string_view kBodyStart = "\\uc1\\pard\r\n";
 constexpr std::string_view kParagraphEnd = "\\par\r\n";
 constexpr char32_t kReplacement = 0xFFFD;
+// The size of the blocks the stream hands to its writer.
+constexpr std::size_t kBlockBytes = 64 * 1024;
 
 // Decodes the code point starting at `at` and moves `at` past it; a malformed sequence
 // (truncated, overlong, a surrogate, beyond U+10FFFF) yields U+FFFD for its first byte.
@@ -95,22 +97,55 @@ void appendCharacter(std::string& out, char32_t c) {
 
 }  // namespace
 
+RtfStream::RtfStream(Write write) : write_(std::move(write)) {
+    buffer_.reserve(kBlockBytes + kBlockBytes / 4);
+    buffer_ += kHeader;
+    buffer_ += kBodyStart;
+}
+
+bool RtfStream::drainIfFull() {
+    if (buffer_.size() >= kBlockBytes) {
+        ok_ = ok_ && write_(buffer_);
+        buffer_.clear();
+    }
+    return ok_;
+}
+
+bool RtfStream::line(std::string_view utf8) {
+    if (!ok_) {
+        return false;
+    }
+    for (std::size_t at = 0; at < utf8.size();) {
+        appendCharacter(buffer_, nextCodePoint(utf8, at));
+        // A line of any length still goes out in blocks.
+        if (buffer_.size() >= kBlockBytes && !drainIfFull()) {
+            return false;
+        }
+    }
+    buffer_ += kParagraphEnd;
+    return drainIfFull();
+}
+
+bool RtfStream::finish() {
+    if (!ok_) {
+        return false;
+    }
+    buffer_ += '}';
+    ok_ = write_(buffer_);
+    buffer_.clear();
+    return ok_;
+}
+
 std::string rtfDocument(std::span<const std::string> lines) {
     std::string out;
-    std::size_t estimate = kHeader.size() + kBodyStart.size() + 1;
+    RtfStream stream([&out](std::string_view bytes) {
+        out += bytes;
+        return true;
+    });
     for (const std::string& line : lines) {
-        estimate += line.size() * 2 + kParagraphEnd.size();
+        stream.line(line);
     }
-    out.reserve(estimate);
-    out += kHeader;
-    out += kBodyStart;
-    for (const std::string& line : lines) {
-        for (std::size_t at = 0; at < line.size();) {
-            appendCharacter(out, nextCodePoint(line, at));
-        }
-        out += kParagraphEnd;
-    }
-    out += '}';
+    stream.finish();
     return out;
 }
 

@@ -62,7 +62,7 @@ void BM_SessionRunOnSimulator(benchmark::State& state) {
     const StillClock clock;
     std::size_t lines = 0;
     Session session(
-        library, clock, [] {}, [&lines](std::string) { ++lines; });
+        library, clock, [](auto) {}, [&lines](std::string) { ++lines; });
     for (auto _ : state) {
         if (session.run(readOutputFormat()) != Outcome::Success) {
             state.SkipWithError("the simulated reader did not answer");

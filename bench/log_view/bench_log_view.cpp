@@ -9,7 +9,9 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextEdit>
 #include <algorithm>
 #include <chrono>
@@ -124,15 +126,41 @@ int runLogView(long lines) {
     const Growth growth = feed(
         lines, [&](const std::string& line) { view.appendLine(line); }, [&] { view.flush(); });
     printGrowth(lines, growth);
-    std::printf("  lines shown      %d\n", view.document()->blockCount());
+    std::printf("  lines shown      %zu\n", view.lineCount());
+
+    // Editing as the operator does, in the full log: a key at the end, keys in the middle, undo.
+    Clock::time_point start = Clock::now();
+    QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(&view, "x");
+    QCoreApplication::processEvents();
+    std::printf("  type at the end  %8.2f ms\n", seconds(Clock::now() - start) * 1e3);
+    start = Clock::now();
+    view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum() / 2);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(20, 5));
+    QTest::keyClicks(&view, "y");
+    QCoreApplication::processEvents();
+    std::printf("  type in middle   %8.2f ms\n", seconds(Clock::now() - start) * 1e3);
+    start = Clock::now();
+    view.N15Click();
+    view.N15Click();
+    QCoreApplication::processEvents();
+    std::printf("  undo both        %8.2f ms\n", seconds(Clock::now() - start) * 1e3);
 
     QTemporaryDir dir;
     const QString path = dir.filePath("log.txt");
     QString error;
-    Clock::time_point start = Clock::now();
+    const Memory beforeSave = memoryNow();
+    start = Clock::now();
     const bool saved = view.saveRtf(path, &error);
     std::printf("  save as RTF      %8.2f s   (%s, %.1f MB)\n", seconds(Clock::now() - start),
                 saved ? "ok" : qPrintable(error), QFileInfo(path).size() / 1048576.0);
+    // The peak of the save itself shows only when it passes the peak of the appending.
+    const Memory afterSave = memoryNow();
+    std::printf("  save peak        %8.1f MB above the resident size%s\n",
+                std::max(0L, afterSave.hwmKb - beforeSave.rssKb) / 1024.0,
+                afterSave.hwmKb > beforeSave.hwmKb ? "" : " (at most; below the earlier peak)");
+    std::printf("  bytes per line   %8.1f resident\n",
+                (beforeSave.rssKb - before.rssKb) * 1024.0 / static_cast<double>(lines));
     start = Clock::now();
     view.MenuItem1Click();
     QCoreApplication::processEvents();
@@ -140,8 +168,8 @@ int runLogView(long lines) {
     start = Clock::now();
     view.N15Click();
     QCoreApplication::processEvents();
-    std::printf("  undo the clear   %8.2f s   (%d lines back)\n", seconds(Clock::now() - start),
-                view.document()->blockCount());
+    std::printf("  undo the clear   %8.2f s   (%zu lines back)\n", seconds(Clock::now() - start),
+                view.lineCount());
     printMemory("before", before);
     printMemory("after", memoryNow());
     return saved ? 0 : 1;

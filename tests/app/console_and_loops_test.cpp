@@ -91,6 +91,8 @@ private slots:
     void operatorPageChangeEndsLoop();
     void closingTheWindowEndsRunningLoops();
     void exitInsideNestedLoopsEndsTheEventLoop();
+    void pumpBlocksUntilTheNextEventOrItsTime();
+    void aLongWaitNeitherSpinsNorSleepsByTheMillisecond();
 };
 
 void ConsoleAndLoopsTest::sendJoinsAllLines() {
@@ -422,3 +424,25 @@ void ConsoleAndLoopsTest::exitInsideNestedLoopsEndsTheEventLoop() {
 
 QTEST_MAIN(ConsoleAndLoopsTest)
 #include "console_and_loops_test.moc"
+
+void ConsoleAndLoopsTest::pumpBlocksUntilTheNextEventOrItsTime() {
+    // An event that comes ends the block at once: were it not run, this would wait an hour.
+    bool ran = false;
+    QTimer::singleShot(0, [&ran] { ran = true; });
+    pumpEvents(std::chrono::hours(1));
+    QVERIFY(ran);
+    // With nothing to do it returns at its time, and with no time at once.
+    pumpEvents(std::chrono::milliseconds(5));
+    pumpEvents(std::chrono::milliseconds(0));
+    QCOMPARE(pumpDepth(), 0);
+}
+
+void ConsoleAndLoopsTest::aLongWaitNeitherSpinsNorSleepsByTheMillisecond() {
+    // Real ticks: the passes of a wait count the times the event loop woke. A pump that slept a
+    // millisecond a pass would make about 300 of them; one that spun, hundreds of thousands.
+    WindowFixture f;
+    int passes = 0;
+    f.duringWaits = [&passes] { ++passes; };
+    f.window->session().Delayy(300);
+    QVERIFY2(passes >= 1 && passes < 50, qPrintable(QString::number(passes)));
+}

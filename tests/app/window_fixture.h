@@ -136,8 +136,10 @@ struct WindowFixture {
           control([this](const char* name) { return library.lookup(name); }) {
         control.reset();
         clock.msPerPass = options.msPerPass;
-        const rfid::EventPump pump = [this] {
-            pumpEvents();
+        // On the stepped clock a pass that may block is one step like any other: blocking on
+        // real time would wait for ticks that never come.
+        const rfid::EventPump pump = [this](std::chrono::milliseconds mayBlockFor) {
+            pumpEvents(clock.msPerPass == 0 ? mayBlockFor : std::chrono::milliseconds(0));
             clock.pass();
             if (duringWaits) {
                 duringWaits();

@@ -139,7 +139,7 @@ TEST(Wait, DelayEndsWhenANestedOperationStoresAReply) {
     Session* self = nullptr;
     Session session(
         reader, clock,
-        [&] {
+        [&](auto) {
             ++pumps;
             clock.ticks += 10;
             if (pumps == 6) {
@@ -159,6 +159,41 @@ TEST_F(WaitTest, DelayyWaitsTheFullTimeWhateverTheReply) {
         session.ReceivedHex = "AA0002001113BB";
         session.Delayy(ms);
         EXPECT_EQ(pumps, expectedPumps) << ms;
+    }
+}
+
+// A pass that finds no reply and time left blocks in its first pump until the events or the
+// deadline come; every other pump only runs what is pending, so a wait of 0 and a reply already
+// there never block.
+TEST_F(WaitTest, OnlyAPassAfterAFruitlessOneMayBlockAndOnlyUntilTheDeadline) {
+    using Blocks = std::vector<std::int64_t>;
+    struct Case {
+        const char* name;
+        bool delayy;
+        int ms;
+        bool replyPresent;
+        Blocks blocked;
+    };
+    const Case cases[] = {
+        {"Delay, reply there", false, 300, true, {0, 0, 0, 0}},
+        {"Delay 0", false, 0, false, {0, 0, 0, 0}},
+        {"Delay -5", false, -5, false, {0, 0, 0, 0}},
+        // ticks 0..40 in the first pass: 60 left; 20 left after the second
+        {"Delay 100", false, 100, false, {0, 0, 0, 0, 60, 0, 0, 0, 20, 0, 0, 0}},
+        {"Delayy 0", true, 0, false, {0}},
+        {"Delayy 35", true, 35, false, {35, 25, 15, 5}},
+        {"Delayy with a reply", true, 20, true, {20, 10}},
+    };
+    for (const auto& c : cases) {
+        blockedUpTo.clear();
+        clock.ticks = 0;
+        session.ReceivedHex = c.replyPresent ? "AA0002001113BB" : "";
+        if (c.delayy) {
+            session.Delayy(c.ms);
+        } else {
+            session.Delay(c.ms);
+        }
+        EXPECT_EQ(blockedUpTo, c.blocked) << c.name;
     }
 }
 

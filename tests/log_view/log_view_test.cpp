@@ -4,12 +4,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextBlock>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -22,10 +24,14 @@ const QByteArray kRtfHeader =
 
 QStringList shownLines(const LogView& view) {
     QStringList lines;
-    for (QTextBlock block = view.document()->begin(); block.isValid(); block = block.next()) {
-        lines << block.text();
+    for (std::size_t i = 0; i < view.lineCount(); ++i) {
+        lines << view.lineText(i);
     }
     return lines;
+}
+
+void toEnd(LogView& view) {
+    QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
 }
 
 void trigger(LogView& view, const char* name) {
@@ -57,10 +63,9 @@ private slots:
             view.appendLine(line);
             expected << QString::fromStdString(line);
         }
-        QVERIFY(view.document()->isEmpty());
+        QVERIFY(view.isEmpty());
         QCoreApplication::processEvents();
         QCOMPARE(shownLines(view), expected);
-        QCOMPARE(view.document()->maximumBlockCount(), 0);
     }
 
     void lineBreaksGiveTheirLines_data() {
@@ -94,12 +99,13 @@ private slots:
         LogView view;
         view.appendLine("L1");
         view.flush();
-        view.moveCursor(QTextCursor::Start);
+        QTest::keyClick(&view, Qt::Key_Home, Qt::ControlModifier);
         QTest::keyClicks(&view, "X");
         view.appendLine("L2");
         view.flush();
         QCOMPARE(shownLines(view), (QStringList{"XL1", "L2"}));
-        QCOMPARE(view.textCursor().position(), 1);
+        QCOMPARE(view.cursorPlace().line, std::size_t{0});
+        QCOMPARE(view.cursorPlace().column, std::size_t{1});
     }
 
     void followsTheEndOnlyWhenAtTheEnd() {
@@ -131,7 +137,7 @@ private slots:
         view.appendLine("12:00:01 PM  读取输出格式成功   \r\n");
         view.appendLine("{\\} tab\there ？😀");
         view.flush();
-        view.moveCursor(QTextCursor::End);
+        toEnd(view);
         QTest::keyClicks(&view, " typed");
         view.appendLine("queued, not yet shown");
 
@@ -198,6 +204,49 @@ private slots:
         QVERIFY(QDir(dir.filePath("folder")).isEmpty());
     }
 
+    void savingStreamsWithProgressAndCancelLeavesTheOldFileWhole() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("log.txt");
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("the old log");
+        old.close();
+        LogView view;
+        constexpr int kLines = 100000;
+        for (int i = 0; i < kLines; ++i) {
+            view.appendLine("03:04:05 PM  卡号 " + std::to_string(i));
+        }
+        QString error;
+        QCOMPARE(view.saveRtf(path, &error,
+                              [](std::size_t done, std::size_t total) { return done < total / 2; }),
+                 SaveResult::Cancelled);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"log.txt"});
+        QFile kept(path);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("the old log"));
+        kept.close();
+
+        std::vector<std::size_t> reported;
+        QCOMPARE(view.saveRtf(path, &error,
+                              [&reported](std::size_t done, std::size_t total) {
+                                  reported.push_back(done);
+                                  return total == kLines;
+                              }),
+                 SaveResult::Saved);
+        QVERIFY(!reported.empty());
+        QVERIFY(std::is_sorted(reported.begin(), reported.end()));
+        QVERIFY(reported.back() <= kLines);
+        QFile saved(path);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QByteArray rtf = saved.readAll();
+        const auto read = rtf_text::bodyLines(std::string_view(rtf.constData(), rtf.size())
+                                                  .substr(kRtfHeader.size())
+                                                  .substr(0, rtf.size() - kRtfHeader.size() - 1));
+        QVERIFY(read.has_value());
+        QCOMPARE(read->size(), std::size_t{kLines});
+        QCOMPARE(read->back(), std::string("03:04:05 PM  卡号 99999"));
+    }
+
     void menuHasItsEntriesInOrder() {
         LogView view;
         QCOMPARE(view.objectName(), QString("RichEdit1"));
@@ -216,9 +265,9 @@ private slots:
         view.flush();
         view.appendLine("queued");
         trigger(view, "MenuItem1");
-        QVERIFY(view.document()->isEmpty());
+        QVERIFY(view.isEmpty());
         view.flush();
-        QVERIFY(view.document()->isEmpty());
+        QVERIFY(view.isEmpty());
 
         view.appendLine("after clear");
         trigger(view, "N15");
@@ -229,7 +278,7 @@ private slots:
         LogView view;
         view.appendLine("a");
         view.flush();
-        view.moveCursor(QTextCursor::End);
+        toEnd(view);
         QTest::keyClicks(&view, "b");
         view.appendLine("c");
         trigger(view, "N15");
@@ -247,14 +296,163 @@ private slots:
         trigger(view, "N18");
         QCOMPARE(QApplication::clipboard()->text(), QString("one\n读卡"));
 
-        view.moveCursor(QTextCursor::End);
+        toEnd(view);
         trigger(view, "N19");
         QCOMPARE(shownLines(view), (QStringList{"one", "读卡one", "读卡"}));
 
         trigger(view, "N20");
         trigger(view, "N17");
-        QVERIFY(view.document()->isEmpty());
+        QVERIFY(view.isEmpty());
         QCOMPARE(QApplication::clipboard()->text(), QString("one\n读卡one\n读卡"));
+    }
+
+    void keysEditAsInAnyEditor_data() {
+        QTest::addColumn<QStringList>("start");
+        QTest::addColumn<QList<QKeyCombination>>("keys");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("expected");
+        using K = QKeyCombination;
+        const auto ctrl = Qt::ControlModifier;
+        const auto shift = Qt::ShiftModifier;
+        QTest::newRow("backspace joins a line to the one above")
+            << QStringList{"ab", "cd"}
+            << QList<K>{K(ctrl, Qt::Key_End), K(Qt::Key_Home), K(Qt::Key_Backspace)} << ""
+            << QStringList{"abcd"};
+        QTest::newRow("delete at a line's end joins the next")
+            << QStringList{"ab", "cd"}
+            << QList<K>{K(ctrl, Qt::Key_Home), K(Qt::Key_End), K(Qt::Key_Delete)} << ""
+            << QStringList{"abcd"};
+        QTest::newRow("enter splits a line") << QStringList{"abcd"}
+                                             << QList<K>{K(ctrl, Qt::Key_Home), K(Qt::Key_Right),
+                                                         K(Qt::Key_Right), K(Qt::Key_Return)}
+                                             << "" << QStringList{"ab", "cd"};
+        QTest::newRow("typing replaces a selection across lines")
+            << QStringList{"abc", "def", "ghi"}
+            << QList<K>{K(ctrl, Qt::Key_Home), K(Qt::Key_Right), K(shift, Qt::Key_Down),
+                        K(shift, Qt::Key_Down)}
+            << "X" << QStringList{"aXhi"};
+        QTest::newRow("a character beyond 16 bits is one step of the cursor")
+            << QStringList{"a😀b"}
+            << QList<K>{K(ctrl, Qt::Key_End), K(Qt::Key_Left), K(Qt::Key_Left),
+                        K(Qt::Key_Backspace)}
+            << "" << QStringList{"😀b"};
+        QTest::newRow("backspace after a character beyond 16 bits removes it whole")
+            << QStringList{"a😀b"}
+            << QList<K>{K(ctrl, Qt::Key_End), K(Qt::Key_Left), K(Qt::Key_Backspace)} << ""
+            << QStringList{"ab"};
+    }
+    void keysEditAsInAnyEditor() {
+        QFETCH(QStringList, start);
+        QFETCH(QList<QKeyCombination>, keys);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, expected);
+        LogView view;
+        for (const QString& line : start) {
+            view.appendLine(line.toStdString());
+        }
+        view.flush();
+        for (const QKeyCombination key : keys) {
+            QTest::keyClick(&view, key.key(), key.keyboardModifiers());
+        }
+        QTest::keyClicks(&view, typed);
+        QCOMPARE(shownLines(view), expected);
+        // Every edit is the operator's: undoing them all gives the log back.
+        while (shownLines(view) != start) {
+            const QStringList before = shownLines(view);
+            trigger(view, "N15");
+            QVERIFY(shownLines(view) != before);
+        }
+    }
+
+    void typedWordIsUndoneAtOnce() {
+        LogView view;
+        view.appendLine("log");
+        view.flush();
+        toEnd(view);
+        QTest::keyClicks(&view, " one two");
+        view.appendLine("more log");
+        view.flush();
+        QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(shownLines(view), (QStringList{"log", "more log"}));
+    }
+
+    void inputMethodComposesThenCommits() {
+        LogView view;
+        view.appendLine("卡号");
+        view.flush();
+        toEnd(view);
+        QInputMethodEvent composing(QStringLiteral("du"), {});
+        QApplication::sendEvent(&view, &composing);
+        QCOMPARE(shownLines(view), QStringList{"卡号"});
+        QVERIFY(view.inputMethodQuery(Qt::ImEnabled).toBool());
+        QCOMPARE(view.inputMethodQuery(Qt::ImSurroundingText).toString(), QString("卡号"));
+        QCOMPARE(view.inputMethodQuery(Qt::ImCursorPosition).toInt(), 2);
+
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("读卡"));
+        QApplication::sendEvent(&view, &commit);
+        QCOMPARE(shownLines(view), QStringList{"卡号读卡"});
+        trigger(view, "N15");
+        QCOMPARE(shownLines(view), QStringList{"卡号"});
+    }
+
+    void mouseSelectsAndTheSelectionStaysVisibleWithoutFocus() {
+        QWidget window;
+        auto* view = new LogView(&window);
+        auto* other = new QLineEdit(&window);
+        view->setGeometry(0, 0, 300, 200);
+        other->setGeometry(0, 210, 100, 20);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        view->appendLine("first line");
+        view->appendLine("second");
+        view->flush();
+        QWidget* area = view->viewport();
+        const int row = view->fontMetrics().lineSpacing();
+        QTest::mousePress(area, Qt::LeftButton, {}, QPoint(1, row / 2));
+        QMouseEvent drag(QEvent::MouseMove, QPointF(250, row * 1.5),
+                         area->mapToGlobal(QPointF(250, row * 1.5)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(area, &drag);
+        QTest::mouseRelease(area, Qt::LeftButton, {}, QPoint(250, row * 3 / 2));
+        QCOMPARE(view->selectedText(), QString("first line\nsecond"));
+
+        other->setFocus();
+        QVERIFY(!view->hasFocus());
+        const QColor highlight = view->palette().color(QPalette::Active, QPalette::Highlight);
+        const QImage shot = area->grab().toImage();
+        bool highlighted = false;
+        for (int x = 0; x < shot.width() && !highlighted; ++x) {
+            highlighted = shot.pixelColor(x, row / 2) == highlight;
+        }
+        QVERIFY(highlighted);
+    }
+
+    void editingInALogOfAMillionLines() {
+        LogView view;
+        view.resize(400, 300);
+        view.show();
+        for (int i = 0; i < 1000000; ++i) {
+            view.appendLine("03:04:05 PM  line " + std::to_string(i));
+        }
+        view.flush();
+        QCOMPARE(view.lineCount(), std::size_t{1000000});
+        toEnd(view);
+        QTest::keyClicks(&view, " end");
+        QTest::keyClick(&view, Qt::Key_Home, Qt::ControlModifier);
+        for (int i = 0; i < 10; ++i) {
+            QTest::keyClick(&view, Qt::Key_PageDown);
+        }
+        QTest::keyClicks(&view, "mid ");
+        const std::size_t middle = view.cursorPlace().line;
+        QVERIFY(middle > 0);
+        QCOMPARE(view.lineText(middle), QStringLiteral("mid 03:04:05 PM  line %1").arg(middle));
+        QCOMPARE(view.lineText(999999), QString("03:04:05 PM  line 999999 end"));
+        trigger(view, "N15");
+        trigger(view, "N15");
+        QCOMPARE(view.lineText(middle), QStringLiteral("03:04:05 PM  line %1").arg(middle));
+        QCOMPARE(view.lineText(999999), QString("03:04:05 PM  line 999999"));
+        QCOMPARE(view.lineCount(), std::size_t{1000000});
     }
 
     void saveEntryAsksTheWindow() {

@@ -73,3 +73,45 @@ TEST(RtfDocument, IsSevenBitAndReadsBackToTheSameLines) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RtfStream, WritesTheSameDocumentInBlocksAndStopsAtAFailedWrite) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 20000; ++i) {
+        lines.push_back("03:04:05 PM  卡号 " + std::to_string(i));
+    }
+    lines.push_back(std::string(200000, 'x'));
+    std::vector<std::size_t> blocks;
+    std::string streamed;
+    rfid::RtfStream stream([&](std::string_view bytes) {
+        blocks.push_back(bytes.size());
+        streamed += bytes;
+        return true;
+    });
+    for (const std::string& line : lines) {
+        ASSERT_TRUE(stream.line(line));
+    }
+    ASSERT_TRUE(stream.finish());
+    EXPECT_EQ(streamed, rfid::rtfDocument(lines));
+    EXPECT_GT(blocks.size(), 10u);
+    for (const std::size_t size : blocks) {
+        EXPECT_LT(size, 100000u);
+    }
+
+    int calls = 0;
+    rfid::RtfStream failing([&calls](std::string_view) { return ++calls < 2; });
+    bool accepted = true;
+    for (const std::string& line : lines) {
+        accepted = failing.line(line);
+        if (!accepted) {
+            break;
+        }
+    }
+    EXPECT_FALSE(accepted);
+    EXPECT_FALSE(failing.line("more"));
+    EXPECT_FALSE(failing.finish());
+    EXPECT_EQ(calls, 2);
+}
+
+}  // namespace

@@ -26,7 +26,7 @@ TEST_P(BrokenLibraries, GiveOneLineNamingFileAndWhatIsMissing) {
     FakeClock clock;
     std::vector<std::string> lines;
     Session session(
-        library, clock, [&] { clock.ticks += 10; },
+        library, clock, [&](auto) { clock.ticks += 10; },
         [&](std::string line) { lines.push_back(std::move(line)); });
 
     session.SendHex("AA00018382BB");

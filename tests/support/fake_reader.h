@@ -70,9 +70,12 @@ struct SessionFixture {
     std::vector<std::string> lines;
     int pumps = 0;
     int msPerPump = 10;
+    // How long each pump run was allowed to block, in order.
+    std::vector<std::int64_t> blockedUpTo;
     Session session{reader, clock,
-                    [this] {
+                    [this](std::chrono::milliseconds mayBlockFor) {
                         ++pumps;
+                        blockedUpTo.push_back(mayBlockFor.count());
                         clock.ticks += msPerPump;
                     },
                     [this](std::string line) { lines.push_back(std::move(line)); }};

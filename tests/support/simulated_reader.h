@@ -62,7 +62,7 @@ protected:
     FakeClock clock;
     std::vector<std::string> lines;
     Outcome outcome = Outcome::NoReply;
-    Session session{counting, clock, [this] { clock.ticks += 10; },
+    Session session{counting, clock, [this](auto) { clock.ticks += 10; },
                     [this](std::string line) { lines.push_back(std::move(line)); }};
 };
 

@@ -1,0 +1,128 @@
+#include "app/log_view/log_journal.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <string>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+namespace {
+
+const QString kPrefix = QStringLiteral("log-");
+const QString kSuffix = QStringLiteral(".journal");
+const QString kLockSuffix = QStringLiteral(".lock");
+
+// Reading a journal a block at a time keeps recovery of a long log small in memory.
+constexpr qint64 kReadBlock = 1 << 20;
+
+}  // namespace
+
+std::unique_ptr<LogJournal> LogJournal::create(const QString& folder, QString* error) {
+    if (!QDir().mkpath(folder)) {
+        if (error != nullptr) {
+            *error = QStringLiteral("无法创建文件夹 %1").arg(QDir::toNativeSeparators(folder));
+        }
+        return nullptr;
+    }
+    const QString name =
+        kPrefix + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss")) +
+        QLatin1Char('-') + QString::number(QCoreApplication::applicationPid()) + kSuffix;
+    const QString path = QDir(folder).filePath(name);
+    auto lock = std::make_unique<QLockFile>(path + kLockSuffix);
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0)) {
+        if (error != nullptr) {
+            *error = QStringLiteral("无法锁定 %1").arg(QDir::toNativeSeparators(path));
+        }
+        return nullptr;
+    }
+    std::unique_ptr<LogJournal> journal(new LogJournal(path, std::move(lock)));
+    if (!journal->file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        if (error != nullptr) {
+            *error = QStringLiteral("无法写入 %1：%2")
+                         .arg(QDir::toNativeSeparators(path), journal->file_.errorString());
+        }
+        return nullptr;
+    }
+    return journal;
+}
+
+LogJournal::LogJournal(const QString& path, std::unique_ptr<QLockFile> lock)
+    : file_(path), lock_(std::move(lock)) {}
+
+LogJournal::~LogJournal() {
+    // Ending normally: the log was the operator's to save, as it always was.
+    if (file_.isOpen()) {
+        file_.close();
+        file_.remove();
+    }
+    lock_->unlock();
+}
+
+bool LogJournal::write(std::string_view text) {
+    if (!file_.isOpen()) {
+        return false;
+    }
+    const auto size = static_cast<qint64>(text.size());
+    if (file_.write(text.data(), size) != size || !file_.flush()) {
+        return false;
+    }
+#ifdef Q_OS_UNIX
+    // Past the kernel's cache, so that a power cut keeps what was written.
+    ::fdatasync(file_.handle());
+#endif
+    return true;
+}
+
+QStringList LogJournal::orphans(const QString& folder) {
+    QStringList found;
+    const QDir dir(folder);
+    for (const QString& name :
+         dir.entryList({kPrefix + QLatin1Char('*') + kSuffix}, QDir::Files, QDir::Name)) {
+        const QString path = dir.filePath(name);
+        QLockFile lock(path + kLockSuffix);
+        // A lock whose program has gone is stale and taken over; one that is held is not ours.
+        lock.setStaleLockTime(0);
+        if (lock.tryLock(0)) {
+            lock.unlock();
+            found << path;
+        }
+    }
+    return found;
+}
+
+bool LogJournal::readLines(const QString& path, const std::function<void(std::string_view)>& each) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    std::string carried;
+    QByteArray block;
+    while (!(block = file.read(kReadBlock)).isEmpty()) {
+        std::string_view rest(block.constData(), static_cast<std::size_t>(block.size()));
+        for (std::size_t end; (end = rest.find('\n')) != std::string_view::npos;) {
+            if (carried.empty()) {
+                each(rest.substr(0, end));
+            } else {
+                carried.append(rest.substr(0, end));
+                each(carried);
+                carried.clear();
+            }
+            rest.remove_prefix(end + 1);
+        }
+        carried.append(rest);
+    }
+    if (!carried.empty()) {
+        each(carried);
+    }
+    return file.error() == QFileDevice::NoError;
+}
+
+bool LogJournal::discard(const QString& path) {
+    QFile::remove(path + kLockSuffix);
+    return QFile::remove(path);
+}

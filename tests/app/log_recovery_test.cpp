@@ -1,0 +1,126 @@
+// A log that a killed program left in its journal comes back whole at the next start: the
+// operator is asked, and saving writes every line as the log's RTF; discarding removes it;
+// answering no twice keeps it for the next start. A journal whose program still runs is left
+// alone.
+
+#include "app/log_recovery.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <string>
+
+#include "app/log_view/log_journal.h"
+#include "log_view/rtf_text.h"
+#include "tests/app/window_fixture.h"
+
+namespace {
+
+constexpr long kLines = 25000;
+
+// The lines the writer appended, as the view shows them: every third ends in CR LF and leaves
+// an empty line after it.
+std::vector<std::string> writtenLines() {
+    std::vector<std::string> lines;
+    for (long i = 0; i < kLines; ++i) {
+        lines.push_back("03:04:05 PM  读卡 " + std::to_string(i));
+        if (i % 3 == 2) {
+            lines.emplace_back();
+        }
+    }
+    return lines;
+}
+
+// Runs the writer and kills it once it has written.
+QString killedWriterJournal(const QString& folder) {
+    QProcess writer;
+    writer.start(QStringLiteral(JOURNAL_WRITER), {folder, QString::number(kLines)});
+    if (!writer.waitForStarted() || !writer.waitForReadyRead(60000)) {
+        return {};
+    }
+    writer.kill();
+    writer.waitForFinished();
+    const QStringList journals = QDir(folder).entryList({QStringLiteral("*.journal")}, QDir::Files);
+    return journals.size() == 1 ? QDir(folder).filePath(journals.front()) : QString();
+}
+
+std::vector<std::string> rtfLines(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    const QByteArray rtf = file.readAll();
+    const std::string_view header =
+        R"({\rtf1\ansi\ansicpg936\deff0{\fonttbl{\f0\fnil\fcharset134 SimSun;}})";
+    const std::string_view all(rtf.constData(), static_cast<std::size_t>(rtf.size()));
+    const auto body =
+        rtf_text::bodyLines(all.substr(header.size(), all.size() - header.size() - 1));
+    return body.value_or(std::vector<std::string>{});
+}
+
+}  // namespace
+
+class LogRecoveryTest : public QObject {
+    Q_OBJECT
+private slots:
+    void killedProgramsJournalIsRecoveredWhole() {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("journal");
+        const QString journal = killedWriterJournal(folder);
+        QVERIFY(!journal.isEmpty());
+        QCOMPARE(LogJournal::orphans(folder), QStringList{journal});
+
+        apptest::ScriptedDialogs dialogs;
+        apptest::RecordingErrors errors;
+        dialogs.confirmations = {true};
+        dialogs.answers = {dir.filePath("recovered.txt")};
+        offerRecovery(nullptr, dialogs, errors, folder);
+        QVERIFY(errors.messages.isEmpty());
+        QCOMPARE(dialogs.questions.size(), 1);
+        QVERIFY(dialogs.questions.front().contains(QString::number(writtenLines().size())));
+        QVERIFY(rtfLines(dir.filePath("recovered.txt")) == writtenLines());
+        QVERIFY(!QFile::exists(journal));
+        QVERIFY(LogJournal::orphans(folder).isEmpty());
+    }
+
+    void answersDecideWhatBecomesOfIt_data() {
+        QTest::addColumn<QList<bool>>("confirmations");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("discarded") << QList<bool>{false, true} << false;
+        QTest::newRow("kept for the next start") << QList<bool>{false, false} << true;
+        QTest::newRow("save dialog cancelled") << QList<bool>{true} << true;
+    }
+    void answersDecideWhatBecomesOfIt() {
+        QFETCH(QList<bool>, confirmations);
+        QFETCH(bool, kept);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("journal");
+        const QString journal = killedWriterJournal(folder);
+        QVERIFY(!journal.isEmpty());
+        apptest::ScriptedDialogs dialogs;
+        apptest::RecordingErrors errors;
+        dialogs.confirmations.assign(confirmations.begin(), confirmations.end());
+        offerRecovery(nullptr, dialogs, errors, folder);
+        QCOMPARE(QFile::exists(journal), kept);
+        QCOMPARE(LogJournal::orphans(folder).size(), kept ? 1 : 0);
+    }
+
+    void aRunningProgramsJournalIsNoOrphanAndGoesAtItsEnd() {
+        QTemporaryDir dir;
+        QString error;
+        QString path;
+        {
+            auto journal = LogJournal::create(dir.path(), &error);
+            QVERIFY2(journal, qPrintable(error));
+            path = journal->path();
+            QVERIFY(journal->write("a line\n"));
+            QVERIFY(LogJournal::orphans(dir.path()).isEmpty());
+        }
+        QVERIFY(!QFile::exists(path));
+    }
+};
+
+QTEST_MAIN(LogRecoveryTest)
+#include "log_recovery_test.moc"
