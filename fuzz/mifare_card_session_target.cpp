@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     HostileReader reader(input);
     StillClock clock;
     rfid::Session session(
-        reader, clock, [&clock] { clock.ticks += 10; }, [](std::string) {});
+        reader, clock, [&clock](auto) { clock.ticks += 10; }, [](std::string) {});
 
     const std::uint8_t how = input.byte();
     rfid::cli::DumpRequest dump;

@@ -75,7 +75,7 @@ void BM_MifareDumpS70(benchmark::State& state) {
     const TickingClock clock;
     std::size_t lines = 0;
     Session session(
-        library, clock, [] {}, [&lines](std::string) { ++lines; });
+        library, clock, [](auto) {}, [&lines](std::string) { ++lines; });
     int exchanges = 0;
     for (auto _ : state) {
         const cli::DumpResult result = cli::dumpCard(session, {});
@@ -100,7 +100,7 @@ void BM_MifareDumpS70BareExchanges(benchmark::State& state) {
     RecordingLibrary recording(library);
     const TickingClock clock;
     Session session(
-        recording, clock, [] {}, [](std::string) {});
+        recording, clock, [](auto) {}, [](std::string) {});
     if (cli::dumpCard(session, {}).status != 0) {
         state.SkipWithError("the dump did not read the whole card");
         return;
