@@ -80,7 +80,7 @@ void SerialTest::receivePath_data() {
                                << QList<QByteArray>{QByteArray::fromHex("000112"),
                                                     QByteArray::fromHex("345678")}
                                << QStringList{"检测到S50/S70卡", "卡的ID号码为： 12", ""}
-                               << "345678";
+                               << "";
     QTest::newRow("Ultralight, id cut to 14 digits")
         << "N8Click" << QList<QByteArray>{QByteArray::fromHex("00020102030405060708")}
         << QStringList{"检测到Ultralight/desfire卡", "卡的ID号码为： 01020304050607", ""} << "";
@@ -96,9 +96,10 @@ void SerialTest::receivePath_data() {
                               << QStringList{"检测到ISO 15693卡", "卡的ID号码为： E004010000000001",
                                              ""}
                               << "";
-    QTest::newRow("unknown type keeps growing")
+    // A code that names no card is dropped, so the next block starts afresh.
+    QTest::newRow("unknown type dropped")
         << "N8Click" << QList<QByteArray>{QByteArray::fromHex("0006"), QByteArray::fromHex("01")}
-        << QStringList{""} << "000601";
+        << QStringList{""} << "01";
     QTest::newRow("too short to hold a type")
         << "N8Click" << QList<QByteArray>{QByteArray::fromHex("00")} << QStringList{""} << "00";
     QTest::newRow("debugging trace")
