@@ -23,7 +23,7 @@ public slots:
     void Button2Click();  // COM关闭
     void ComboBox1Change();
     void ComboBox2Change();
-    // Lists the serial ports that can be opened now.
+    // Lists the serial ports the system has, marking those another program holds.
     void GetCom();
 
     // Address 00 and 9600 baud, as the window is created.
