@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTest>
 #include <chrono>
@@ -15,6 +16,7 @@
 
 #include "app/communication_group.h"
 #include "app/serial_port.h"
+#include "link/serial_blocks.h"
 #include "link/serial_receive.h"
 #include "support/child_process.h"
 #include "tests/app/window_fixture.h"
@@ -76,6 +78,23 @@ void openPort(WindowFixture& f, const QString& path) {
     ports->addItem(path);
     ports->setCurrentIndex(ports->count() - 1);
     f.find<CommunicationGroup>("GroupBox1")->ComboBox1Change();
+}
+
+// Waits for the reader to finish a step while the window goes on handling events, so that the
+// bytes reach the window as they come, one at a time at a slow line's pace.
+bool waitForStepWithEvents(SerialReaderProcess& reader, const QString& step) {
+    const QString done = QStringLiteral("done ") + step;
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 10000) {
+        while (const std::optional<std::string> line = reader.process().readLine(0)) {
+            if (QString::fromStdString(*line) == done) {
+                return true;
+            }
+        }
+        QTest::qWait(1);
+    }
+    return false;
 }
 
 std::chrono::milliseconds processCpuTime() {
@@ -265,7 +284,7 @@ void SerialTest::readerOnTheLine() {
     QVERIFY(QMetaObject::invokeMethod(f.window.get(), handler.toLatin1().constData()));
     openPort(f, QString::fromStdString(reader.path()));
     QVERIFY2(f.errors.messages.isEmpty(), qPrintable(f.errors.messages.join('\n')));
-    QVERIFY(reader.waitForStep(steps.last().toStdString()));
+    QVERIFY(waitForStepWithEvents(reader, steps.last()));
     QTRY_COMPARE(f.log(), log);
     // Nothing more comes once the line is quiet.
     QTest::qWait(2 * int(rfid::kSerialIdleMs));
@@ -300,7 +319,9 @@ void SerialTest::closingDeliversTheBlockInProgress() {
 }
 
 void SerialTest::lostPortIsReportedOnceAndClosed() {
-    SerialReaderProcess reader({"s50:12345678", "close"});
+    // The pause keeps the message's block in progress when the line goes (the system drops
+    // what is not yet read from a line that hangs up).
+    SerialReaderProcess reader({"s50:12345678", "pause:50", "close"});
     WindowFixture f;
     f.window->N8Click();
     openPort(f, QString::fromStdString(reader.path()));
