@@ -85,7 +85,7 @@ void CommunicationGroup::ComboBox2Change() {
     Button1Click();
 }
 
-void CommunicationGroup::GetCom() {
+void CommunicationGroup::GetCom(const QStringList& alsoListed) {
     ComboBox1->clear();
     for (const SerialPort::ListedPort& port : SerialPort::probe()) {
         ComboBox1->addItem(
@@ -93,6 +93,9 @@ void CommunicationGroup::GetCom() {
                 ? port.name
                 : QStringLiteral("%1（被其他程序占用，进程 %2）").arg(port.name).arg(port.holder),
             port.name);
+    }
+    for (const QString& path : alsoListed) {
+        ComboBox1->addItem(path, path);
     }
     // The list would show its first entry as chosen, yet the port keeps its name until the
     // operator picks one: show no choice, so the list never names a port that is not the one

@@ -120,6 +120,7 @@ private slots:
     void lostPortIsReportedOnceAndClosed();
     void portHeldElsewhereIsRefused();
     void probedListShowsNoChoice();
+    void givenPortIsListedAndOpensWhenChosen();
 };
 
 void SerialTest::receivePath_data() {
@@ -373,6 +374,22 @@ void SerialTest::probedListShowsNoChoice() {
     QCOMPARE(ports->currentIndex(), -1);
     QCOMPARE(f.find<CommunicationGroup>("GroupBox1")->serialPort().commName(),
              QStringLiteral("COM1"));
+}
+
+// The way to try the window on rfidsim-serial: its pseudo-terminal given with --serial-port.
+void SerialTest::givenPortIsListedAndOpensWhenChosen() {
+    SerialReaderProcess reader({"s50:12345678"});
+    const QString path = QString::fromStdString(reader.path());
+    WindowFixture f;
+    f.window->N8Click();
+    f.window->GetCom({path});
+    auto* ports = f.find<QComboBox>("ComboBox1");
+    QCOMPARE(ports->itemText(ports->count() - 1), path);
+    QCOMPARE(ports->currentIndex(), -1);
+    ports->setCurrentIndex(ports->count() - 1);
+    f.find<CommunicationGroup>("GroupBox1")->ComboBox1Change();
+    QVERIFY(f.find<CommunicationGroup>("GroupBox1")->serialPort().isOpen());
+    QTRY_COMPARE(f.log(), s50("12345678"));
 }
 
 QTEST_MAIN(SerialTest)
