@@ -11,7 +11,12 @@ SerialPort::SerialPort(rfid::Session& session, QObject* parent)
     : QObject(parent), session_(session) {}
 
 SerialPort::~SerialPort() {
-    close();
+    // The reading ends with the window; what it still holds has nowhere to go, as the session
+    // and the log are gone or going.
+    if (line_) {
+        line_->stop();
+        reading_.join();
+    }
 }
 
 void SerialPort::setCommName(const QString& name) {

@@ -24,6 +24,8 @@ class SerialPort : public QObject {
     Q_OBJECT
 public:
     explicit SerialPort(rfid::Session& session, QObject* parent = nullptr);
+    // Ends the reading of an open port; blocks not yet handed over are dropped, since the
+    // window they would go to is being destroyed (closing the window closes the port first).
     ~SerialPort() override;
 
     // A name as listed ("ttyUSB0") or a device path ("/dev/pts/3").

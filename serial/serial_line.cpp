@@ -74,10 +74,6 @@ std::string openFailure(int error) {
 
 }  // namespace
 
-bool isReaderBaudRate(int rate) {
-    return speedOf(rate).has_value();
-}
-
 std::string devicePath(std::string_view name) {
     return name.starts_with('/') ? std::string(name) : std::string(kDevFolder) + std::string(name);
 }

@@ -16,16 +16,14 @@
 
 namespace rfid::serial {
 
-// The rates the reader offers: 9600, 19200, 38400, 57600 and 115200.
-bool isReaderBaudRate(int rate);
-
 // A port name as listed ("ttyUSB0") is a device in /dev; a path stays as it is.
 std::string devicePath(std::string_view name);
 
 class SerialLine {
 public:
     // Null when the port cannot be opened, with the reason in `error`: missing, held by another
-    // program, not a serial port, no permission, or a rate the reader does not offer.
+    // program, not a serial port, no permission, or a rate the reader does not offer (9600,
+    // 19200, 38400, 57600 and 115200 are).
     static std::unique_ptr<SerialLine> open(const std::string& path, int baudRate,
                                             std::string* error);
     ~SerialLine();

@@ -121,6 +121,7 @@ private slots:
     void portHeldElsewhereIsRefused();
     void probedListShowsNoChoice();
     void givenPortIsListedAndOpensWhenChosen();
+    void windowDestroyedWhileABlockIsGathered();
 };
 
 void SerialTest::receivePath_data() {
@@ -390,6 +391,18 @@ void SerialTest::givenPortIsListedAndOpensWhenChosen() {
     f.find<CommunicationGroup>("GroupBox1")->ComboBox1Change();
     QVERIFY(f.find<CommunicationGroup>("GroupBox1")->serialPort().isOpen());
     QTRY_COMPARE(f.log(), s50("12345678"));
+}
+
+// The window's session is gone before its port: the block being gathered must not reach it.
+void SerialTest::windowDestroyedWhileABlockIsGathered() {
+    SerialReaderProcess reader({"s50:12345678", "pause:10000"});
+    {
+        WindowFixture f;
+        f.window->N8Click();
+        openPort(f, QString::fromStdString(reader.path()));
+        QVERIFY(reader.waitForStep("s50:12345678"));
+    }
+    QVERIFY(reader.process().waitForLine("closed"));
 }
 
 QTEST_MAIN(SerialTest)
