@@ -78,7 +78,7 @@ int runApplication(int argc, char** argv) {
     MessageBoxErrorReporter errors;
     TForm1 window({library, clock, dialogs, errors, pumpEvents, options.expert});
     errors.setParent(&window);
-    window.GetCom();
+    window.GetCom(options.serialPorts);
     if (const QScreen* screen = window.screen()) {
         window.move(screen->availableGeometry().center() - window.rect().center());
     }

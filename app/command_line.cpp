@@ -35,7 +35,12 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     const QCommandLineOption expert(
         QStringLiteral("expert"),
         QStringLiteral("Show every page and the hidden groups of the first page."));
-    parser.addOptions({sim, library, expert});
+    const QCommandLineOption serialPort(
+        QStringLiteral("serial-port"),
+        QStringLiteral("List <path> among the serial ports, such as the pseudo-terminal of "
+                       "rfidsim-serial."),
+        QStringLiteral("path"));
+    parser.addOptions({sim, library, expert, serialPort});
     parser.process(rest);
     if (parser.isSet(help)) {
         parser.showHelp();
@@ -46,5 +51,6 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         result.library = parser.value(library);
     }
     result.expert = parser.isSet(expert);
+    result.serialPorts = parser.values(serialPort);
     return result;
 }

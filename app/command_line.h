@@ -4,6 +4,7 @@
 //   --sim=FIELD.json   the same, with the field described in FIELD.json
 //   --library PATH     load the reader library at PATH
 //   --expert           show every page's tab and the hidden groups of the first page
+//   --serial-port PATH list PATH among the serial ports (may be given more than once)
 //   --help, --version
 
 #include <QStringList>
@@ -14,6 +15,8 @@ struct CommandLine {
     std::optional<QString> fieldFile;
     std::optional<QString> library;
     bool expert = false;
+    // Ports the system does not list as serial ports, such as pseudo-terminals.
+    QStringList serialPorts;
 };
 
 // Parses the program's arguments (the first one is the program). --help and --version print

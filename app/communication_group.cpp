@@ -72,7 +72,9 @@ void CommunicationGroup::Button2Click() {
 }
 
 void CommunicationGroup::ComboBox1Change() {
-    Comm1->setCommName(ComboBox1->currentText());
+    // A listed port carries its name beside the text shown; a typed path is its own name.
+    const QVariant name = ComboBox1->currentData();
+    Comm1->setCommName(name.isValid() ? name.toString() : ComboBox1->currentText());
     Button2Click();
     Button1Click();
 }
@@ -83,9 +85,18 @@ void CommunicationGroup::ComboBox2Change() {
     Button1Click();
 }
 
-void CommunicationGroup::GetCom() {
+void CommunicationGroup::GetCom(const QStringList& alsoListed) {
     ComboBox1->clear();
-    ComboBox1->addItems(SerialPort::probe());
+    for (const SerialPort::ListedPort& port : SerialPort::probe()) {
+        ComboBox1->addItem(
+            port.holder == 0
+                ? port.name
+                : QStringLiteral("%1（被其他程序占用，进程 %2）").arg(port.name).arg(port.holder),
+            port.name);
+    }
+    for (const QString& path : alsoListed) {
+        ComboBox1->addItem(path, path);
+    }
     // The list would show its first entry as chosen, yet the port keeps its name until the
     // operator picks one: show no choice, so the list never names a port that is not the one
     // "COM打开" opens.

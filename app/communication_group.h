@@ -3,6 +3,7 @@
 // whose entry goes into every frame, and the buttons that open and close the serial port.
 
 #include <QGroupBox>
+#include <QStringList>
 
 #include "link/session.h"
 
@@ -23,8 +24,9 @@ public slots:
     void Button2Click();  // COM关闭
     void ComboBox1Change();
     void ComboBox2Change();
-    // Lists the serial ports that can be opened now.
-    void GetCom();
+    // Lists the serial ports the system has, marking those another program holds, then
+    // `alsoListed` (ports the system does not list, such as pseudo-terminals).
+    void GetCom(const QStringList& alsoListed = {});
 
     // Address 00 and 9600 baud, as the window is created.
     void selectStartEntries();

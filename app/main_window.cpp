@@ -248,8 +248,8 @@ void TForm1::FormClose() {
     session_.requestStop();
 }
 
-void TForm1::GetCom() {
-    GroupBox1->GetCom();
+void TForm1::GetCom(const QStringList& alsoListed) {
+    GroupBox1->GetCom(alsoListed);
 }
 
 void TForm1::PageControl1Change() {

@@ -4,6 +4,7 @@
 // the pages and holds no protocol: every command goes through the session.
 
 #include <QMainWindow>
+#include <QStringList>
 #include <QTimer>
 #include <array>
 #include <vector>
@@ -51,7 +52,8 @@ public:
 public slots:
     void FormCreate();
     void FormClose();
-    void GetCom();
+    // Lists the system's serial ports, then `alsoListed`.
+    void GetCom(const QStringList& alsoListed = {});
     void PageControl1Change();
     void Timer1Timer();
     void MenuItem2Click();  // save the log

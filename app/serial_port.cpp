@@ -1,70 +1,106 @@
 #include "app/serial_port.h"
 
+#include <QMetaObject>
 #include <QSerialPortInfo>
 
 #include "link/serial_receive.h"
+#include "serial/port_lock.h"
+#include "serial/serial_line.h"
 
 SerialPort::SerialPort(rfid::Session& session, QObject* parent)
-    : QObject(parent), session_(session) {
-    Comm1.setObjectName("Comm1");
-    Comm1.setPortName(commName_);
-    Comm1.setBaudRate(QSerialPort::Baud9600);
-    Comm1.setDataBits(QSerialPort::Data8);
-    Comm1.setParity(QSerialPort::NoParity);
-    Comm1.setStopBits(QSerialPort::OneStop);
-    Comm1.setFlowControl(QSerialPort::NoFlowControl);
-    connect(&Comm1, &QSerialPort::readyRead, this, &SerialPort::Comm1ReceiveData);
-    // A port that goes away may report read errors in a tight loop rather than a resource
-    // error; both mean the port is lost.
-    connect(&Comm1, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
-        if ((error == QSerialPort::ResourceError || error == QSerialPort::ReadError) &&
-            Comm1.isOpen()) {
-            const QString reason = Comm1.errorString();
-            Comm1.close();
-            emit lost(reason);
-        }
-    });
+    : QObject(parent), session_(session) {}
+
+SerialPort::~SerialPort() {
+    // The reading ends with the window; what it still holds has nowhere to go, as the session
+    // and the log are gone or going.
+    if (line_) {
+        line_->stop();
+        reading_.join();
+    }
 }
 
 void SerialPort::setCommName(const QString& name) {
     commName_ = name;
-    Comm1.setPortName(name);
 }
 
 void SerialPort::setBaudRate(int rate) {
-    Comm1.setBaudRate(rate);
+    baudRate_ = rate;
+    if (line_) {
+        line_->setBaudRate(rate);
+    }
 }
 
 bool SerialPort::open(QString* error) {
-    if (Comm1.isOpen()) {
+    if (line_) {
         *error = QStringLiteral("串口 %1 已经打开").arg(commName_);
         return false;
     }
-    if (!Comm1.open(QIODevice::ReadWrite)) {
-        *error = QStringLiteral("无法打开串口 %1：%2").arg(commName_, Comm1.errorString());
+    std::string reason;
+    line_ = rfid::serial::SerialLine::open(rfid::serial::devicePath(commName_.toStdString()),
+                                           baudRate_, &reason);
+    if (!line_) {
+        *error =
+            QStringLiteral("无法打开串口 %1：%2").arg(commName_, QString::fromStdString(reason));
         return false;
     }
-    Comm1.setDataTerminalReady(true);
-    Comm1.setRequestToSend(true);
+    const quint64 opening = ++opening_;
+    reading_ = std::thread([this, line = line_.get(), opening] {
+        const std::optional<std::string> lost = line->run([this](rfid::SerialBlock block) {
+            {
+                const std::lock_guard<std::mutex> lock(blocksMutex_);
+                blocks_.push_back(std::move(block));
+            }
+            QMetaObject::invokeMethod(this, &SerialPort::Comm1ReceiveData, Qt::QueuedConnection);
+        });
+        if (lost) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, opening, reason = QString::fromStdString(*lost)] {
+                    portLost(opening, reason);
+                },
+                Qt::QueuedConnection);
+        }
+    });
     return true;
 }
 
 void SerialPort::close() {
-    if (Comm1.isOpen()) {
-        Comm1.close();
+    if (!line_) {
+        return;
     }
+    line_->stop();
+    reading_.join();
+    Comm1ReceiveData();
+    line_.reset();
 }
 
 void SerialPort::Comm1ReceiveData() {
-    const QByteArray block = Comm1.readAll();
-    rfid::receiveSerialBytes(session_, reinterpret_cast<const std::uint8_t*>(block.constData()),
-                             static_cast<std::size_t>(block.size()));
+    std::deque<rfid::SerialBlock> blocks;
+    {
+        const std::lock_guard<std::mutex> lock(blocksMutex_);
+        blocks.swap(blocks_);
+    }
+    for (const rfid::SerialBlock& block : blocks) {
+        rfid::receiveSerialBytes(session_, block.data(), block.size());
+    }
 }
 
-QStringList SerialPort::probe() {
-    QStringList names;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
-        names.append(info.portName());
+void SerialPort::portLost(quint64 opening, const QString& reason) {
+    if (opening != opening_ || !line_) {
+        return;
     }
-    return names;
+    // The reading thread has ended: it posted this as its last act.
+    reading_.join();
+    Comm1ReceiveData();
+    line_.reset();
+    emit lost(reason);
+}
+
+QList<SerialPort::ListedPort> SerialPort::probe() {
+    QList<ListedPort> ports;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
+        ports.append(
+            {info.portName(), rfid::serial::portHolder(info.systemLocation().toStdString())});
+    }
+    return ports;
 }

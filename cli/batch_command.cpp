@@ -44,6 +44,9 @@ Request parseLine(const std::string& line, int number) {
     if (request.commandName == "batch") {
         throw lineError(number, "a batch cannot run another batch");
     }
+    if (request.commandName == "listen") {
+        throw lineError(number, "listen runs until stopped: it cannot be part of a batch");
+    }
     if (request.options.simulator || request.options.library) {
         throw lineError(number,
                         "--sim and --library apply to the whole batch: give them before "

@@ -1,6 +1,7 @@
 #include "cli/commands.h"
 
 #include "cli/devices_command.h"
+#include "cli/listen_command.h"
 
 namespace rfid::cli {
 
@@ -15,6 +16,7 @@ void addCommands(CLI::App& app, Pass& chosen) {
     addRawCommand(app, chosen);
     addBatchCommand(app, chosen);
     addDevicesCommand(app, chosen);
+    addListenCommand(app, chosen);
 }
 
 }  // namespace rfid::cli

@@ -23,6 +23,9 @@ public:
     // Shows help or version on `out`, or the error on `err`, and gives the exit status.
     int exit(const CLI::ParseError& error, std::ostream& out, std::ostream& err);
 
+    // The command line as parsed, for commands that read their own options from it.
+    const CLI::App& app() const { return app_; }
+
 private:
     Request parsed();
 

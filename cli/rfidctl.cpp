@@ -7,6 +7,7 @@
 
 #include "cli/devices_command.h"
 #include "cli/exit_status.h"
+#include "cli/listen_command.h"
 #include "cli/parser.h"
 #include "cli/runner.h"
 #include "link/library_choice.h"
@@ -37,6 +38,10 @@ int rfidctl(int argc, const char* const* argv) {
     }
     if (request.commandName == "devices") {
         return runDevicesCommand(std::cout, std::cerr);
+    }
+    if (request.commandName == "listen") {
+        return runListenCommand(*parser.app().get_subcommand("listen"), request.options, std::cout,
+                                std::cerr);
     }
     const GlobalOptions& options = request.options;
     DynamicReaderLibrary library(chooseReaderLibrary(options.library, options.simulator,

@@ -1,7 +1,9 @@
 // Bytes arriving on the serial port in blocks of any size, in every reading state: ReceivedHex
-// stays compact upper-case hex of everything not yet reported, the debugging state traces each
-// block, and the card detection state reports a card as soon as one is there.
+// stays compact upper-case hex of the newest bytes not yet reported and never passes its bound,
+// the debugging state traces each block, and the card detection state reports a card as soon as
+// one is there and keeps nothing that names no card.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -9,6 +11,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "link/clock.h"
+#include "link/hex_text.h"
 #include "link/serial_receive.h"
 #include "link/session.h"
 
@@ -55,20 +58,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t linesBefore = lines.size();
         rfid::receiveSerialBytes(session, block.data(), block.size());
         FUZZ_CHECK(rfid::fuzz::isCompactUpperHex(session.ReceivedHex));
+        FUZZ_CHECK(session.ReceivedHex.size() <= rfid::kSerialTextLimit);
 
         switch (session.readingState) {
-            case rfid::ReadingState::ReadWrite:
+            case rfid::ReadingState::ReadWrite: {
                 FUZZ_CHECK(lines.size() == linesBefore);
-                FUZZ_CHECK(session.ReceivedHex.size() == before.size() + 2 * block.size());
+                const std::string all = before + rfid::bytesToHex(block.data(), block.size());
+                FUZZ_CHECK(session.ReceivedHex ==
+                           all.substr(all.size() - std::min(all.size(), rfid::kSerialTextLimit)));
                 break;
+            }
             case rfid::ReadingState::UsbDebug:
                 FUZZ_CHECK(lines.size() == linesBefore + 1);
                 FUZZ_CHECK(lines.back().size() == 3 * block.size());
                 break;
             case rfid::ReadingState::CardDetect:
-                // Either a card was reported (two lines, reply cleared) or nothing is there yet.
+                // Either a card was reported (two lines, reply cleared) or what is left is too
+                // short to name one yet.
                 if (lines.size() == linesBefore) {
-                    FUZZ_CHECK(rfid::cardDetectionLines(session.ReceivedHex).empty());
+                    FUZZ_CHECK(session.ReceivedHex.size() < 4);
                 } else {
                     FUZZ_CHECK(lines.size() == linesBefore + 2 && session.ReceivedHex.empty());
                 }

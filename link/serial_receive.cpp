@@ -24,21 +24,33 @@ constexpr std::array<CardKind, 5> kCardKinds = {{
     {"05", "检测到ISO 15693卡", "卡的ID号码为： ", 16},
 }};
 
+constexpr std::size_t kCodeEnd = 4;
+
 }  // namespace
 
-std::vector<std::string> cardDetectionLines(std::string_view receivedHex) {
-    if (receivedHex.size() < 4) {
-        return {};
+std::optional<CardDetection> detectCard(std::string_view receivedHex) {
+    if (receivedHex.size() < kCodeEnd) {
+        return std::nullopt;
     }
     const std::string code = chars(receivedHex, 3, 4);
     for (const CardKind& kind : kCardKinds) {
         if (kind.code == code) {
-            return {std::string(kind.firstLine), std::string(kind.secondLine) +
-                                                     charsFrom(receivedHex, 5, kind.idDigits) +
-                                                     std::string(kLineEnd)};
+            std::string identifier = charsFrom(receivedHex, 5, kind.idDigits);
+            const bool complete = identifier.size() == kind.idDigits;
+            return CardDetection{kind.code, kind.firstLine, kind.secondLine, std::move(identifier),
+                                 complete};
         }
     }
-    return {};
+    return std::nullopt;
+}
+
+std::vector<std::string> cardDetectionLines(std::string_view receivedHex) {
+    const std::optional<CardDetection> card = detectCard(receivedHex);
+    if (!card) {
+        return {};
+    }
+    return {std::string(card->firstLine),
+            std::string(card->secondLine) + card->identifier + std::string(kLineEnd)};
 }
 
 void checkcard(Session& session) {
@@ -52,18 +64,37 @@ void checkcard(Session& session) {
     session.ReceivedHex.clear();
 }
 
-void receiveSerialBytes(Session& session, const std::uint8_t* bytes, std::size_t count) {
+std::string appendSerialBytes(std::string& received, const std::uint8_t* bytes, std::size_t count) {
     std::string trace;
+    trace.reserve(3 * count);
     for (std::size_t index = 0; index < count; ++index) {
         const std::string digits = hexByte(bytes[index]);
-        trace += ' ' + digits;
-        session.ReceivedHex += digits;
+        trace += ' ';
+        trace += digits;
+        received += digits;
     }
+    if (received.size() > kSerialTextLimit) {
+        // Whole bytes only, so the text stays pairs of digits.
+        const std::size_t excess = received.size() - kSerialTextLimit;
+        received.erase(0, excess + excess % 2);
+    }
+    return trace;
+}
+
+void dropUnmatchedMessage(std::string& received) {
+    if (received.size() >= kCodeEnd && !detectCard(received)) {
+        received.clear();
+    }
+}
+
+void receiveSerialBytes(Session& session, const std::uint8_t* bytes, std::size_t count) {
+    std::string trace = appendSerialBytes(session.ReceivedHex, bytes, count);
     if (session.readingState == ReadingState::UsbDebug) {
-        session.addLine(trace);
+        session.addLine(std::move(trace));
     }
     if (session.readingState == ReadingState::CardDetect) {
         checkcard(session);
+        dropUnmatchedMessage(session.ReceivedHex);
     }
 }
 

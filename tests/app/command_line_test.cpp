@@ -9,6 +9,7 @@ class CommandLineTest : public QObject {
 private slots:
     void options_data();
     void options();
+    void serialPorts();
 };
 
 void CommandLineTest::options_data() {
@@ -44,6 +45,13 @@ void CommandLineTest::options() {
     QCOMPARE(parsed.fieldFile.has_value(), !field.isEmpty());
     QCOMPARE(parsed.library.value_or(QString()), library);
     QCOMPARE(parsed.expert, expert);
+}
+
+void CommandLineTest::serialPorts() {
+    QCOMPARE(parseCommandLine({"rfid"}).serialPorts, QStringList());
+    QCOMPARE(parseCommandLine({"rfid", "--serial-port", "/dev/pts/3", "--serial-port=/dev/pts/4"})
+                 .serialPorts,
+             (QStringList{"/dev/pts/3", "/dev/pts/4"}));
 }
 
 QTEST_MAIN(CommandLineTest)

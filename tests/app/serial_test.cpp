@@ -1,21 +1,28 @@
 // The serial receive path: blocks of bytes traced, appended to ReceivedHex and recognised as
-// card detections; the port opened, closed and lost, on a pseudo-terminal standing in for the
-// reader's serial line.
+// card detections; the port opened, closed and lost, on pseudo-terminals standing in for the
+// reader's serial line, most of them played by rfidsim-serial at the pace of a real line.
 
 #include <fcntl.h>
 #include <pty.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTest>
+#include <chrono>
+#include <thread>
 
 #include "app/communication_group.h"
 #include "app/serial_port.h"
+#include "link/serial_blocks.h"
 #include "link/serial_receive.h"
+#include "support/child_process.h"
 #include "tests/app/window_fixture.h"
 
 using apptest::WindowFixture;
+using rfid::testing::SerialReaderProcess;
 
 namespace {
 
@@ -52,6 +59,50 @@ struct PseudoTerminal {
     QString path;
 };
 
+// The log lines of one card detection.
+QStringList detected(const char* firstLine, const QString& secondLine) {
+    return {QString::fromUtf8(firstLine), secondLine, ""};
+}
+
+QStringList s50(const char* id) {
+    return detected("检测到S50/S70卡", QStringLiteral("卡的ID号码为： ") + QLatin1String(id));
+}
+
+QString traceOf55(int count) {
+    return QStringLiteral(" 55").repeated(count);
+}
+
+// Opens the port at `path` through the port list, as the operator would.
+void openPort(WindowFixture& f, const QString& path) {
+    auto* ports = f.find<QComboBox>("ComboBox1");
+    ports->addItem(path);
+    ports->setCurrentIndex(ports->count() - 1);
+    f.find<CommunicationGroup>("GroupBox1")->ComboBox1Change();
+}
+
+// Waits for the reader to finish a step while the window goes on handling events, so that the
+// bytes reach the window as they come, one at a time at a slow line's pace.
+bool waitForStepWithEvents(SerialReaderProcess& reader, const QString& step) {
+    const QString done = QStringLiteral("done ") + step;
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 10000) {
+        while (const std::optional<std::string> line = reader.process().readLine(0)) {
+            if (QString::fromStdString(*line) == done) {
+                return true;
+            }
+        }
+        QTest::qWait(1);
+    }
+    return false;
+}
+
+std::chrono::milliseconds processCpuTime() {
+    timespec time{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+    return std::chrono::milliseconds(time.tv_sec * 1000 + time.tv_nsec / 1000000);
+}
+
 }  // namespace
 
 class SerialTest : public QObject {
@@ -62,8 +113,15 @@ private slots:
     void openReceiveAndClose();
     void openFailureLeavesPortClosed();
     void closingAPortNeverOpened();
-    void lostPortIsClosed();
+    void readerOnTheLine_data();
+    void readerOnTheLine();
+    void blocksFollowTheLineWhileTheWindowIsBusy();
+    void closingDeliversTheBlockInProgress();
+    void lostPortIsReportedOnceAndClosed();
+    void portHeldElsewhereIsRefused();
     void probedListShowsNoChoice();
+    void givenPortIsListedAndOpensWhenChosen();
+    void windowDestroyedWhileABlockIsGathered();
 };
 
 void SerialTest::receivePath_data() {
@@ -79,8 +137,7 @@ void SerialTest::receivePath_data() {
     QTest::newRow("S50 split") << "N8Click"
                                << QList<QByteArray>{QByteArray::fromHex("000112"),
                                                     QByteArray::fromHex("345678")}
-                               << QStringList{"检测到S50/S70卡", "卡的ID号码为： 12", ""}
-                               << "345678";
+                               << QStringList{"检测到S50/S70卡", "卡的ID号码为： 12", ""} << "";
     QTest::newRow("Ultralight, id cut to 14 digits")
         << "N8Click" << QList<QByteArray>{QByteArray::fromHex("00020102030405060708")}
         << QStringList{"检测到Ultralight/desfire卡", "卡的ID号码为： 01020304050607", ""} << "";
@@ -96,9 +153,10 @@ void SerialTest::receivePath_data() {
                               << QStringList{"检测到ISO 15693卡", "卡的ID号码为： E004010000000001",
                                              ""}
                               << "";
-    QTest::newRow("unknown type keeps growing")
+    // A code that names no card is dropped, so the next block starts afresh.
+    QTest::newRow("unknown type dropped")
         << "N8Click" << QList<QByteArray>{QByteArray::fromHex("0006"), QByteArray::fromHex("01")}
-        << QStringList{""} << "000601";
+        << QStringList{""} << "01";
     QTest::newRow("too short to hold a type")
         << "N8Click" << QList<QByteArray>{QByteArray::fromHex("00")} << QStringList{""} << "00";
     QTest::newRow("debugging trace")
@@ -187,19 +245,125 @@ void SerialTest::closingAPortNeverOpened() {
     QVERIFY(!f.find<QPushButton>("Button2")->isEnabled());
 }
 
-void SerialTest::lostPortIsClosed() {
-    PseudoTerminal line;
+void SerialTest::readerOnTheLine_data() {
+    QTest::addColumn<QString>("handler");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("log");
+    QTest::newRow("a message one byte a millisecond is one block")
+        << "N8Click" << QStringList{"s50:12345678"} << s50("12345678");
+    QTest::newRow("noise, then a whole message")
+        << "N8Click" << QStringList{"hex:FFFFFF", "pause:150", "s50:12345678"} << s50("12345678");
+    QTest::newRow("two messages 150 ms apart")
+        << "N8Click" << QStringList{"s50:11111111", "pause:150", "s50:22222222"}
+        << s50("11111111") + s50("22222222");
+    // Blocks really apart are read one at a time: the first names a card with the digits it
+    // has, the rest names none and is dropped, and the next whole message is read afresh.
+    QTest::newRow("a message split in two, then a whole one")
+        << "N8Click"
+        << QStringList{"hex:000112", "pause:150", "hex:345678", "pause:150", "s50:12345678"}
+        << s50("12") + s50("12345678");
+    QTest::newRow("identity card")
+        << "N8Click" << QStringList{"idcard:1122334455667788"}
+        << detected("中华人民共和国第二代身份证..",
+                    QStringLiteral("身份证卡的ID号码为： 1122334455667788"));
+    QTest::newRow("debugging trace")
+        << "N7Click" << QStringList{"hex:AA00"} << QStringList{" AA 00"};
+    QTest::newRow("5120 bytes in one burst")
+        << "N7Click" << QStringList{"burst:5120"}
+        << QStringList{traceOf55(2048), traceOf55(2048), traceOf55(1024)};
+}
+
+void SerialTest::readerOnTheLine() {
+    QFETCH(QString, handler);
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, log);
+    std::vector<std::string> args{"--baud", "9600"};
+    for (const QString& step : steps) {
+        args.push_back(step.toStdString());
+    }
+    SerialReaderProcess reader(args);
     WindowFixture f;
-    auto* ports = f.find<QComboBox>("ComboBox1");
-    ports->addItem(line.path);
-    ports->setCurrentIndex(0);
-    f.find<CommunicationGroup>("GroupBox1")->ComboBox1Change();
-    QVERIFY(f.find<CommunicationGroup>("GroupBox1")->serialPort().isOpen());
-    line.closeReader();
+    QVERIFY(QMetaObject::invokeMethod(f.window.get(), handler.toLatin1().constData()));
+    openPort(f, QString::fromStdString(reader.path()));
+    QVERIFY2(f.errors.messages.isEmpty(), qPrintable(f.errors.messages.join('\n')));
+    QVERIFY(waitForStepWithEvents(reader, steps.last()));
+    QTRY_COMPARE(f.log(), log);
+    // Nothing more comes once the line is quiet.
+    QTest::qWait(2 * int(rfid::kSerialIdleMs));
+    QCOMPARE(f.log(), log);
+}
+
+// The window is busy (a reader library call may hold it for up to a second) while two messages
+// arrive 150 ms apart: they still are two blocks, and two cards.
+void SerialTest::blocksFollowTheLineWhileTheWindowIsBusy() {
+    SerialReaderProcess reader({"s50:11111111", "pause:150", "s50:22222222"});
+    WindowFixture f;
+    f.window->N8Click();
+    openPort(f, QString::fromStdString(reader.path()));
+    QVERIFY(reader.waitForStep("s50:22222222"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    QTRY_COMPARE(f.log(), s50("11111111") + s50("22222222"));
+}
+
+void SerialTest::closingDeliversTheBlockInProgress() {
+    SerialReaderProcess reader({"s50:12345678", "pause:10000"});
+    WindowFixture f;
+    f.window->N8Click();
+    openPort(f, QString::fromStdString(reader.path()));
+    QVERIFY(reader.waitForStep("s50:12345678"));
+    // No event is processed in between: only the close can hand the message over.
+    f.find<QPushButton>("Button2")->click();
+    QCOMPARE(f.log(), s50("12345678"));
+    QVERIFY(!f.find<CommunicationGroup>("GroupBox1")->serialPort().isOpen());
+    QVERIFY(reader.process().waitForLine("closed"));
+    QTest::qWait(2 * int(rfid::kSerialIdleMs));
+    QCOMPARE(f.log(), s50("12345678"));
+}
+
+void SerialTest::lostPortIsReportedOnceAndClosed() {
+    // The pause keeps the message's block in progress when the line goes (the system drops
+    // what is not yet read from a line that hangs up).
+    SerialReaderProcess reader({"s50:12345678", "pause:50", "close"});
+    WindowFixture f;
+    f.window->N8Click();
+    openPort(f, QString::fromStdString(reader.path()));
+    QVERIFY(reader.waitForStep("close"));
     QTRY_COMPARE(f.errors.messages.size(), 1);
+    QVERIFY(f.errors.messages[0].contains(QString::fromStdString(reader.path())));
+    // What came before the loss is not lost with the port.
+    QCOMPARE(f.log(), s50("12345678"));
     QVERIFY(!f.find<CommunicationGroup>("GroupBox1")->serialPort().isOpen());
     QVERIFY(f.find<QPushButton>("Button1")->isEnabled());
     QVERIFY(!f.find<QPushButton>("Button2")->isEnabled());
+
+    // No second report and no spinning afterwards.
+    const auto before = processCpuTime();
+    QTest::qWait(1000);
+    const auto used = processCpuTime() - before;
+    QVERIFY2(used < std::chrono::milliseconds(200), qPrintable(QString::number(used.count())));
+    QCOMPARE(f.errors.messages.size(), 1);
+}
+
+// Two programs reading one port would each get only some of its bytes.
+void SerialTest::portHeldElsewhereIsRefused() {
+    SerialReaderProcess reader({"s50:12345678"});
+    const QString path = QString::fromStdString(reader.path());
+    WindowFixture f;
+    openPort(f, path);
+    QVERIFY(f.find<CommunicationGroup>("GroupBox1")->serialPort().isOpen());
+
+    WindowFixture other;
+    openPort(other, path);
+    QCOMPARE(other.errors.messages.size(), 1);
+    QVERIFY2(other.errors.messages[0].contains("in use by another program"),
+             qPrintable(other.errors.messages[0]));
+    QVERIFY(!other.find<CommunicationGroup>("GroupBox1")->serialPort().isOpen());
+
+    // Once the first lets go, the port can be opened again.
+    f.find<QPushButton>("Button2")->click();
+    other.find<QPushButton>("Button1")->click();
+    QCOMPARE(other.errors.messages.size(), 1);
+    QVERIFY(other.find<CommunicationGroup>("GroupBox1")->serialPort().isOpen());
 }
 
 void SerialTest::probedListShowsNoChoice() {
@@ -211,6 +375,34 @@ void SerialTest::probedListShowsNoChoice() {
     QCOMPARE(ports->currentIndex(), -1);
     QCOMPARE(f.find<CommunicationGroup>("GroupBox1")->serialPort().commName(),
              QStringLiteral("COM1"));
+}
+
+// The way to try the window on rfidsim-serial: its pseudo-terminal given with --serial-port.
+void SerialTest::givenPortIsListedAndOpensWhenChosen() {
+    SerialReaderProcess reader({"s50:12345678"});
+    const QString path = QString::fromStdString(reader.path());
+    WindowFixture f;
+    f.window->N8Click();
+    f.window->GetCom({path});
+    auto* ports = f.find<QComboBox>("ComboBox1");
+    QCOMPARE(ports->itemText(ports->count() - 1), path);
+    QCOMPARE(ports->currentIndex(), -1);
+    ports->setCurrentIndex(ports->count() - 1);
+    f.find<CommunicationGroup>("GroupBox1")->ComboBox1Change();
+    QVERIFY(f.find<CommunicationGroup>("GroupBox1")->serialPort().isOpen());
+    QTRY_COMPARE(f.log(), s50("12345678"));
+}
+
+// The window's session is gone before its port: the block being gathered must not reach it.
+void SerialTest::windowDestroyedWhileABlockIsGathered() {
+    SerialReaderProcess reader({"s50:12345678", "pause:10000"});
+    {
+        WindowFixture f;
+        f.window->N8Click();
+        openPort(f, QString::fromStdString(reader.path()));
+        QVERIFY(reader.waitForStep("s50:12345678"));
+    }
+    QVERIFY(reader.process().waitForLine("closed"));
 }
 
 QTEST_MAIN(SerialTest)

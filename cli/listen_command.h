@@ -1,0 +1,43 @@
+#pragma once
+// `rfidctl listen PORT`: listens to a reader on a serial port as the window does in its card
+// detection state, and prints one line per card the reader reports. It never writes to the
+// port and talks to no reader library.
+
+#include <ostream>
+#include <string>
+
+#include "cli/request.h"
+#include "link/serial_blocks.h"
+
+namespace CLI {
+class App;
+}
+
+namespace rfid::cli {
+
+// Adds the "listen" subcommand. rfidctl runs it through runListenCommand; a batch refuses it,
+// since it runs until stopped.
+void addListenCommand(CLI::App& app, Pass& chosen);
+
+// Listens as the parsed "listen" subcommand says until SIGINT or SIGTERM (exit status 0,
+// after printing what had arrived), or until the port is lost (2). A port that cannot be opened
+// gives 2 as well; options that only concern reader libraries give 64.
+int runListenCommand(const CLI::App& listen, const GlobalOptions& options, std::ostream& out,
+                     std::ostream& err);
+
+// Prints the blocks of one port: with `trace`, each block as it came; then each card detected,
+// on one line with the card kind and the identifier as the window reports them, or as one JSON
+// object a line. Blocks are read as the window's card detection reads ReceivedHex.
+class CardPrinter {
+public:
+    CardPrinter(std::ostream& out, bool trace, bool json);
+    void print(const SerialBlock& block);
+
+private:
+    std::ostream& out_;
+    bool trace_;
+    bool json_;
+    std::string received_;
+};
+
+}  // namespace rfid::cli

@@ -1,0 +1,200 @@
+#include "serial/serial_line.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+namespace rfid::serial {
+namespace {
+
+constexpr std::string_view kDevFolder = "/dev/";
+
+std::optional<speed_t> speedOf(int rate) {
+    switch (rate) {
+        case 9600:
+            return B9600;
+        case 19200:
+            return B19200;
+        case 38400:
+            return B38400;
+        case 57600:
+            return B57600;
+        case 115200:
+            return B115200;
+        default:
+            return std::nullopt;
+    }
+}
+
+std::int64_t nowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+bool configure(int fd, speed_t speed) {
+    termios settings{};
+    if (::tcgetattr(fd, &settings) != 0) {
+        return false;
+    }
+    ::cfmakeraw(&settings);
+    settings.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | CSTOPB | CRTSCTS);
+    settings.c_cflag |= CS8 | CLOCAL | CREAD;
+    settings.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY | INPCK | IGNPAR | PARMRK);
+    // A read waits for one byte at least, so that 0 from read means the port is gone.
+    settings.c_cc[VMIN] = 1;
+    settings.c_cc[VTIME] = 0;
+    return ::cfsetispeed(&settings, speed) == 0 && ::cfsetospeed(&settings, speed) == 0 &&
+           ::tcsetattr(fd, TCSANOW, &settings) == 0;
+}
+
+std::string openFailure(int error) {
+    switch (error) {
+        case ENOENT:
+        case ENXIO:
+        case ENODEV:
+            return "no such port";
+        case EBUSY:
+            return "in use by another program";
+        case EACCES:
+        case EPERM:
+            return "no permission (serial ports usually belong to the group dialout)";
+        default:
+            return std::strerror(error);
+    }
+}
+
+}  // namespace
+
+std::string devicePath(std::string_view name) {
+    return name.starts_with('/') ? std::string(name) : std::string(kDevFolder) + std::string(name);
+}
+
+std::unique_ptr<SerialLine> SerialLine::open(const std::string& path, int baudRate,
+                                             std::string* error) {
+    const std::optional<speed_t> speed = speedOf(baudRate);
+    if (!speed) {
+        *error = std::to_string(baudRate) + " baud is not a rate the reader offers";
+        return nullptr;
+    }
+    // A port another program holds open already has DTR raised, so opening it to learn that
+    // it is held changes nothing on the line.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        *error = openFailure(errno);
+        return nullptr;
+    }
+    if (!::isatty(fd)) {
+        *error = "not a serial port";
+        ::close(fd);
+        return nullptr;
+    }
+    auto lock = std::make_unique<PortLock>(path);
+    if (!lock->taken()) {
+        *error = "in use by another program (process " + std::to_string(lock->holder()) + ")";
+        ::close(fd);
+        return nullptr;
+    }
+    if (!configure(fd, *speed)) {
+        *error = "not a serial port";
+        ::close(fd);
+        return nullptr;
+    }
+    ::ioctl(fd, TIOCEXCL);
+    // Pseudo-terminals have no modem lines; the call fails there and that is fine.
+    int lines = TIOCM_DTR | TIOCM_RTS;
+    ::ioctl(fd, TIOCMBIS, &lines);
+
+    int wake[2];
+    if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
+        *error = std::strerror(errno);
+        ::close(fd);
+        return nullptr;
+    }
+    return std::unique_ptr<SerialLine>(new SerialLine(fd, wake[0], wake[1], std::move(lock)));
+}
+
+SerialLine::SerialLine(int fd, int wakeRead, int wakeWrite, std::unique_ptr<PortLock> lock)
+    : fd_(fd), wakeRead_(wakeRead), wakeWrite_(wakeWrite), lock_(std::move(lock)) {}
+
+SerialLine::~SerialLine() {
+    ::close(fd_);
+    ::close(wakeRead_);
+    ::close(wakeWrite_);
+}
+
+bool SerialLine::setBaudRate(int rate) {
+    const std::optional<speed_t> speed = speedOf(rate);
+    return speed && configure(fd_, *speed);
+}
+
+void SerialLine::stop() {
+    stopping_.store(true);
+    const char wake = 1;
+    // The pipe being full already wakes the reader just as well.
+    [[maybe_unused]] const ssize_t written = ::write(wakeWrite_, &wake, 1);
+}
+
+void SerialLine::readWaiting(SerialBlocks& blocks) {
+    std::array<std::uint8_t, 4096> buffer;
+    // Bounded, so that a port that never stops sending cannot hold up the end.
+    for (int round = 0; round < 16; ++round) {
+        const ssize_t count = ::read(fd_, buffer.data(), buffer.size());
+        if (count <= 0) {
+            return;
+        }
+        blocks.add(buffer.data(), static_cast<std::size_t>(count), nowMs());
+    }
+}
+
+std::optional<std::string> SerialLine::run(const SerialBlocks::Deliver& deliver) {
+    SerialBlocks blocks(deliver);
+    std::array<std::uint8_t, 4096> buffer;
+    while (true) {
+        std::array<pollfd, 2> waits = {{{fd_, POLLIN, 0}, {wakeRead_, POLLIN, 0}}};
+        int timeoutMs = -1;
+        if (const std::optional<std::int64_t> due = blocks.dueMs()) {
+            timeoutMs = static_cast<int>(std::clamp<std::int64_t>(*due - nowMs(), 0, 1000));
+        }
+        const int ready = ::poll(waits.data(), waits.size(), timeoutMs);
+        if (ready < 0 && errno != EINTR) {
+            const std::string reason = std::strerror(errno);
+            blocks.flush();
+            return reason;
+        }
+        if (stopping_.load()) {
+            readWaiting(blocks);
+            blocks.flush();
+            return std::nullopt;
+        }
+        const short events = ready > 0 ? waits[0].revents : 0;
+        if (events != 0) {
+            const ssize_t count = ::read(fd_, buffer.data(), buffer.size());
+            if (count > 0) {
+                blocks.add(buffer.data(), static_cast<std::size_t>(count), nowMs());
+            } else {
+                const int error = errno;
+                // A hang-up with nothing left to read would wake every poll at once: the port is
+                // gone even when read only says "try again".
+                const bool gone = count == 0 || (error != EAGAIN && error != EINTR) ||
+                                  (events & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+                if (gone) {
+                    blocks.flush();
+                    return count == 0 ? std::string("the device or the other end went away")
+                                      : std::string(std::strerror(error));
+                }
+            }
+        }
+        blocks.idle(nowMs());
+    }
+}
+
+}  // namespace rfid::serial

@@ -1,0 +1,184 @@
+// rfidctl listen on a pseudo-terminal played by rfidsim-serial at the pace of a real line.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cli/program_run.h"
+#include "support/child_process.h"
+
+namespace rfid {
+namespace {
+
+using testing::ChildProcess;
+using testing::runRfidctl;
+using testing::SerialReaderProcess;
+using Lines = std::vector<std::string>;
+
+constexpr const char* kS50 = "检测到S50/S70卡 卡的ID号码为： ";
+
+std::string describe(const std::vector<std::string>& words) {
+    std::string text;
+    for (const std::string& word : words) {
+        text += (text.empty() ? "" : " ") + word;
+    }
+    return text;
+}
+
+std::string trace55(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        text += " 55";
+    }
+    return text;
+}
+
+// rfidctl listen on the reader's port; its standard error is kept in a file of its own.
+struct Listener {
+    explicit Listener(const std::string& port, const std::vector<std::string>& options = {})
+        : errPath(std::filesystem::temp_directory_path() /
+                  ("rfidctl-listen-" + std::to_string(::getpid()) + "-" + std::to_string(++runs) +
+                   ".err")),
+          process(arguments(port, options), errPath.string()) {}
+    ~Listener() { std::filesystem::remove(errPath); }
+
+    static std::vector<std::string> arguments(const std::string& port,
+                                              const std::vector<std::string>& options) {
+        std::vector<std::string> args{RFIDCTL_PATH, "listen", port};
+        args.insert(args.end(), options.begin(), options.end());
+        return args;
+    }
+    std::string err() const {
+        std::ifstream file(errPath);
+        std::ostringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+    static inline int runs = 0;
+    std::filesystem::path errPath;
+    ChildProcess process;
+};
+
+TEST(ListenTest, PrintsEachCardAsTheWindowReportsIt) {
+    struct Case {
+        std::vector<std::string> steps;
+        std::vector<std::string> options;
+        Lines out;
+    };
+    const std::vector<Case> cases = {
+        // at 9600 baud a byte comes about every millisecond
+        {{"s50:12345678"}, {}, {std::string(kS50) + "12345678"}},
+        {{"hex:FFFFFF", "pause:150", "s50:12345678"}, {}, {std::string(kS50) + "12345678"}},
+        {{"s50:11111111", "pause:150", "s50:22222222"},
+         {},
+         {std::string(kS50) + "11111111", std::string(kS50) + "22222222"}},
+        {{"hex:000112", "pause:150", "hex:345678", "pause:150", "s50:12345678"},
+         {},
+         {std::string(kS50) + "12", std::string(kS50) + "12345678"}},
+        {{"idcard:1122334455667788"},
+         {"--baud", "115200"},
+         {"中华人民共和国第二代身份证.. 身份证卡的ID号码为： 1122334455667788"}},
+        {{"iso15693:E004010000000001"},
+         {"--baud", "19200"},
+         {"检测到ISO 15693卡 卡的ID号码为： E004010000000001"}},
+        {{"burst:5120"}, {"--trace"}, {trace55(2048), trace55(2048), trace55(1024)}},
+        {{"hex:AA00", "pause:150", "s50:12345678"},
+         {"--trace"},
+         {" AA 00", " 00 01 12 34 56 78", std::string(kS50) + "12345678"}},
+        {{"s50:12345678", "pause:150", "hex:000112"},
+         {"--json"},
+         {R"({"type":"01","kind":"检测到S50/S70卡","id":"12345678","complete":true})",
+          R"({"type":"01","kind":"检测到S50/S70卡","id":"12","complete":false})"}},
+        {{"hex:0002AB"},
+         {"--json", "--trace"},
+         {R"({"block":"0002AB"})",
+          R"({"type":"02","kind":"检测到Ultralight/desfire卡","id":"AB","complete":false})"}},
+    };
+    for (const Case& c : cases) {
+        const std::string what = describe(c.options) + " / " + describe(c.steps);
+        SerialReaderProcess reader(c.steps);
+        Listener listener(reader.path(), c.options);
+        ASSERT_TRUE(reader.waitForStep(c.steps.back())) << what;
+        // The last block is handed out once the line has been quiet for a while.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        listener.process.signal(SIGTERM);
+        EXPECT_EQ(listener.process.restOfOutput(), c.out) << what;
+        EXPECT_EQ(listener.process.wait(), 0) << what << "\n" << listener.err();
+        EXPECT_EQ(listener.err(), "") << what;
+    }
+}
+
+// Stopped while a message is still being gathered, it prints what had arrived first.
+TEST(ListenTest, StopsCleanlyOnSignalsPrintingWhatArrived) {
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SerialReaderProcess reader({"s50:12345678", "pause:10000"});
+        Listener listener(reader.path());
+        ASSERT_TRUE(reader.waitForStep("s50:12345678"));
+        listener.process.signal(signal);
+        EXPECT_EQ(listener.process.restOfOutput(), Lines{std::string(kS50) + "12345678"}) << signal;
+        EXPECT_EQ(listener.process.wait(), 0) << signal;
+        EXPECT_EQ(listener.err(), "");
+        // The port was let go of.
+        EXPECT_TRUE(reader.process().waitForLine("closed"));
+    }
+}
+
+TEST(ListenTest, ALostPortEndsWithStatus2WithoutSpinning) {
+    SerialReaderProcess reader({"s50:12345678", "pause:1000", "close"});
+    Listener listener(reader.path());
+    ASSERT_TRUE(reader.waitForStep("close"));
+    EXPECT_EQ(listener.process.restOfOutput(), Lines{std::string(kS50) + "12345678"});
+    EXPECT_EQ(listener.process.wait(), 2);
+    const std::string err = listener.err();
+    EXPECT_NE(err.find(reader.path() + " was lost"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    // A second of listening to a quiet line, then the loss: hardly any processor time.
+    EXPECT_LT(listener.process.cpuTime(), std::chrono::milliseconds(200));
+}
+
+TEST(ListenTest, APortHeldByAnotherListenerIsRefused) {
+    SerialReaderProcess reader({"s50:12345678", "pause:10000"});
+    Listener first(reader.path());
+    // The first listener has the port: it reports the card.
+    ASSERT_EQ(first.process.readLine(), std::string(kS50) + "12345678");
+    Listener second(reader.path());
+    EXPECT_EQ(second.process.wait(), 2);
+    EXPECT_NE(second.err().find("in use by another program"), std::string::npos) << second.err();
+    first.process.signal(SIGTERM);
+    EXPECT_EQ(first.process.wait(), 0);
+}
+
+TEST(ListenTest, WrongUsageAndMissingPorts) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {{"listen"}, 64, "PORT"},
+        {{"listen", "/dev/null", "--baud", "4800"}, 64, "4800 is not a rate of the reader"},
+        {{"--sim", "listen", "/dev/null"}, 64, "listen only reads a serial port"},
+        {{"listen", "/dev/null", "--address", "01"}, 64, "listen only reads a serial port"},
+        {{"listen", "/nonexistent/ttyUSB9"}, 2, "cannot open /nonexistent/ttyUSB9: no such port"},
+        {{"listen", "/dev/null"}, 2, "not a serial port"},
+        {{"batch", "-"}, 64, "line 1: listen runs until stopped"},
+    };
+    for (const Case& c : cases) {
+        const auto run = runRfidctl(c.args, "listen /dev/ttyUSB0\n");
+        EXPECT_EQ(run.status, c.status) << describe(c.args) << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << describe(c.args) << "\n" << run.err;
+        EXPECT_EQ(run.out, "") << describe(c.args);
+    }
+}
+
+}  // namespace
+}  // namespace rfid

@@ -1,0 +1,164 @@
+#pragma once
+// A program run beside a test: its standard output read line by line as it comes, signals sent
+// to it, and its exit status and CPU time collected at the end.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace rfid::testing {
+
+class ChildProcess {
+public:
+    // Standard error goes to the file `errPath` when given, else it is shared with the test.
+    explicit ChildProcess(std::vector<std::string> argv, const std::string& errPath = {}) {
+        int out[2];
+        if (::pipe2(out, O_CLOEXEC) != 0) {
+            throw std::runtime_error("no pipe");
+        }
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_adddup2(&files, out[1], 1);
+        posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+        if (!errPath.empty()) {
+            posix_spawn_file_actions_addopen(&files, 2, errPath.c_str(),
+                                             O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        }
+        std::vector<char*> args;
+        for (std::string& arg : argv) {
+            args.push_back(arg.data());
+        }
+        args.push_back(nullptr);
+        const int spawned = posix_spawn(&pid_, args[0], &files, nullptr, args.data(), environ);
+        posix_spawn_file_actions_destroy(&files);
+        ::close(out[1]);
+        out_ = out[0];
+        if (spawned != 0) {
+            ::close(out_);
+            throw std::runtime_error("cannot start " + argv[0]);
+        }
+    }
+    ~ChildProcess() {
+        if (!status_) {
+            ::kill(pid_, SIGKILL);
+            wait();
+        }
+        ::close(out_);
+    }
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    // The next line it prints, without its line break; empty once `timeoutMs` passed or the
+    // output ended first (0: only what has come already).
+    std::optional<std::string> readLine(int timeoutMs = 10000) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (true) {
+            const std::size_t lineEnd = pending_.find('\n');
+            if (lineEnd != std::string::npos) {
+                std::string line = pending_.substr(0, lineEnd);
+                pending_.erase(0, lineEnd + 1);
+                return line;
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                end - std::chrono::steady_clock::now());
+            pollfd ready{out_, POLLIN, 0};
+            if (::poll(&ready, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 0))) <= 0) {
+                return std::nullopt;
+            }
+            char buffer[4096];
+            const ssize_t count = ::read(out_, buffer, sizeof buffer);
+            if (count <= 0) {
+                return std::nullopt;
+            }
+            pending_.append(buffer, static_cast<std::size_t>(count));
+        }
+    }
+
+    // Reads lines until one equals `line`; false when it never came.
+    bool waitForLine(const std::string& line, int timeoutMs = 10000) {
+        while (const std::optional<std::string> next = readLine(timeoutMs)) {
+            if (*next == line) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Every line still to come, up to the end of its output.
+    std::vector<std::string> restOfOutput(int timeoutMs = 10000) {
+        std::vector<std::string> lines;
+        while (std::optional<std::string> line = readLine(timeoutMs)) {
+            lines.push_back(std::move(*line));
+        }
+        return lines;
+    }
+
+    void signal(int number) const { ::kill(pid_, number); }
+
+    // Waits for it to end: its exit status, or -1 when a signal ended it.
+    int wait() {
+        if (!status_) {
+            int status = 0;
+            ::wait4(pid_, &status, 0, &usage_);
+            status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        return *status_;
+    }
+
+    // The CPU time it used in all, once it has ended.
+    std::chrono::milliseconds cpuTime() const {
+        const auto ms = [](const timeval& time) {
+            return std::chrono::milliseconds(time.tv_sec * 1000 + time.tv_usec / 1000);
+        };
+        return ms(usage_.ru_utime) + ms(usage_.ru_stime);
+    }
+
+private:
+    pid_t pid_ = 0;
+    int out_ = -1;
+    std::string pending_;
+    std::optional<int> status_;
+    rusage usage_{};
+};
+
+// rfidsim-serial playing a reader with the given steps; the port to open is `path`.
+class SerialReaderProcess {
+public:
+    explicit SerialReaderProcess(std::vector<std::string> args) : process_(withProgram(args)) {
+        path_ = process_.readLine().value_or("");
+        if (!path_.starts_with("/dev/")) {
+            throw std::runtime_error("rfidsim-serial gave no port: " + path_);
+        }
+    }
+    const std::string& path() const { return path_; }
+    ChildProcess& process() { return process_; }
+    // Waits for the "done STEP" line of a step.
+    bool waitForStep(const std::string& step, int timeoutMs = 10000) {
+        return process_.waitForLine("done " + step, timeoutMs);
+    }
+
+private:
+    static std::vector<std::string> withProgram(std::vector<std::string> args) {
+        args.insert(args.begin(), RFIDSIM_SERIAL_PATH);
+        return args;
+    }
+
+    ChildProcess process_;
+    std::string path_;
+};
+
+}  // namespace rfid::testing
