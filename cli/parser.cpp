@@ -1,5 +1,8 @@
 #include "cli/parser.h"
 
+#include <algorithm>
+
+#include "cli/command_words.h"
 #include "cli/commands.h"
 #include "cli/exit_status.h"
 
@@ -21,13 +24,23 @@ Parser::Parser()
 }
 
 Request Parser::parse(int argc, const char* const* argv) {
+    startAfresh();
     app_.parse(argc, argv);
     return parsed();
 }
 
 Request Parser::parse(std::string line) {
-    app_.parse(std::move(line), false);
+    startAfresh();
+    std::vector<std::string> words = commandWords(std::move(line));
+    // CLI11 takes the words last first.
+    std::reverse(words.begin(), words.end());
+    app_.parse(words);
     return parsed();
+}
+
+void Parser::startAfresh() {
+    options_ = GlobalOptions{};
+    chosen_ = nullptr;
 }
 
 Request Parser::parsed() {

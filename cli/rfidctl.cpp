@@ -55,7 +55,13 @@ int rfidctl(int argc, const char* const* argv) {
     Session session(
         library, clock, [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); },
         printLogLine);
-    runRequest(session, request);
+    try {
+        runRequest(session, request);
+    } catch (const CLI::ParseError& error) {
+        // A batch line is parsed again to run; were it refused then, the lines before it ran.
+        std::cerr << "rfidctl: " << error.what() << '\n';
+        return kExitUsage;
+    }
     return exitStatus(classifyReply(session.ReceivedHex));
 }
 

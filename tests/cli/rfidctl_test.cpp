@@ -27,6 +27,14 @@ constexpr const char* kReport[] = {
     "",
 };
 
+std::string repeated(const std::string& text, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i) {
+        all += text;
+    }
+    return all;
+}
+
 std::string describe(const std::vector<std::string>& args) {
     std::string text = "rfidctl";
     for (const std::string& arg : args) {
@@ -147,6 +155,12 @@ TEST(RfidctlTest, WrongUsageExits64WithAMessage) {
         {{"--sim=/nonexistent/field.json", "format", "get"}, "/nonexistent/field.json"},
         {{"--sim", "batch"}, "FILE"},
         {{"--sim", "batch", "/nonexistent/batch.txt"}, "/nonexistent/batch.txt"},
+        {{"--sim", "batch", "/"}, "cannot read /: it is a folder"},
+        // input without line feeds is refused at the bound, not held
+        {{"--sim", "batch", "/dev/zero"}, "line 1: longer than 4096 bytes"},
+        // refused before anything is built from them, not as a log line after the exchange
+        {{"--sim", "raw", repeated("AA ", 256)}, "the frame holds 256 bytes"},
+        {{"--sim", "serial", "set", repeated("FF", 250)}, "the serial number holds 250 bytes"},
     };
     for (const Case& c : cases) {
         const auto run = runRfidctl(c.args);
@@ -363,6 +377,13 @@ TEST_F(RfidctlFileTest, WrongBatchLineExits64BeforeAnythingRuns) {
         {"--library x.so address get\n", "line 1"},
         {"--help\n", "line 1"},
         {"# only comments\n\n", "no command"},
+        {"address set 05\nraw " + repeated("AA ", 256) + "\n",
+         "line 2: raw: the frame holds 256 bytes"},
+        {"serial set " + repeated("00", 250) + "\n",
+         "line 1: serial set: the serial number holds 250 bytes"},
+        {"address get\n#" + std::string(4096, 'x') + "\n", "line 2: longer than 4096 bytes"},
+        // 4096 bytes are taken, with or without a CR before the line feed
+        {"#" + std::string(4095, 'x') + "\r\n#" + std::string(4095, 'x') + "\nbogus\n", "line 3"},
         {"", "no command"},
     };
     for (const Case& c : cases) {
