@@ -12,7 +12,8 @@ Parser::Parser()
     : app_(
           "rfidctl: send commands to the RFID reader/writer and show the log lines.\n"
           "Exit status: 0 when the last reply succeeded, 1 when the reader reported a failure,\n"
-          "2 for no reply, a damaged reply or a library failure, 64 for wrong usage.",
+          "2 for no reply, a damaged reply or a library failure, 64 for wrong usage,\n"
+          "74 when standard output could not be written.",
           "rfidctl") {
     app_.set_version_flag("--version", std::string("rfidctl ") + RFID_VERSION);
     // Options may follow the command too ("format get --trace"); subcommands made after this

@@ -1,7 +1,9 @@
 #include "cli/rfidctl.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <thread>
 
@@ -17,26 +19,42 @@
 namespace rfid::cli {
 namespace {
 
+// Why writing to standard output failed first; 0 while it has not.
+int outputError = 0;
+
+// Flushes standard output and keeps why it failed, the first time it does. errno is cleared
+// before the writes whose failure it is to explain.
+void flushOutput() {
+    if (!std::cout.flush() && outputError == 0) {
+        outputError = errno != 0 ? errno : EIO;
+    }
+}
+
 // Shows a log line as the log view does: a line ending in CR LF leaves an empty line after it.
 void printLogLine(const std::string& line) {
+    errno = 0;
     for (const std::string_view shown : displayLines(line)) {
         std::cout << shown << '\n';
     }
-    std::cout.flush();
+    flushOutput();
 }
 
-}  // namespace
-
-int rfidctl(int argc, const char* const* argv) {
+int runCommandLine(int argc, const char* const* argv) {
     Parser parser;
     Request request;
     try {
         request = parser.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
-        return parser.exit(error, std::cout, std::cerr);
+        errno = 0;
+        const int status = parser.exit(error, std::cout, std::cerr);
+        flushOutput();
+        return status;
     }
     if (request.commandName == "devices") {
-        return runDevicesCommand(std::cout, std::cerr);
+        errno = 0;
+        const int status = runDevicesCommand(std::cout, std::cerr);
+        flushOutput();
+        return status;
     }
     const GlobalOptions& options = request.options;
     DynamicReaderLibrary library(chooseReaderLibrary(options.library, options.simulator,
@@ -63,6 +81,20 @@ int rfidctl(int argc, const char* const* argv) {
         return kExitUsage;
     }
     return exitStatus(classifyReply(session.ReceivedHex));
+}
+
+}  // namespace
+
+int rfidctl(int argc, const char* const* argv) {
+    const int status = runCommandLine(argc, argv);
+    // Lines that did not reach standard output (a full disk, a closed descriptor) are no
+    // success, whatever the reader answered.
+    if (outputError != 0) {
+        std::cerr << "rfidctl: cannot write to standard output: " << std::strerror(outputError)
+                  << '\n';
+        return kExitOutput;
+    }
+    return status;
 }
 
 }  // namespace rfid::cli

@@ -183,6 +183,33 @@ TEST(RfidctlTest, HelpAndVersionExit0) {
     EXPECT_EQ(runRfidctl({"--version"}).out.rfind("rfidctl ", 0), 0u);
 }
 
+// Lines that cannot be written are a failure said on standard error, not a silent success.
+TEST(RfidctlTest, OutputThatCannotBeWrittenExits74) {
+    using testing::Output;
+    const struct {
+        std::vector<std::string> args;
+        Output output;
+        const char* reason;
+    } cases[] = {
+        {{"--sim", "format", "get"}, Output::Full, "No space left on device"},
+        {{"--sim", "format", "get"}, Output::Closed, "Bad file descriptor"},
+        {{"--sim", "--repeat", "3", "--interval", "0", "address", "get"},
+         Output::Full,
+         "No space left on device"},
+        {{"--help"}, Output::Full, "No space left on device"},
+        {{"--version"}, Output::Closed, "Bad file descriptor"},
+    };
+    for (const auto& c : cases) {
+        const auto run = runRfidctl(c.args, {}, {}, c.output);
+        EXPECT_EQ(run.status, 74) << describe(c.args);
+        EXPECT_EQ(run.err,
+                  "rfidctl: cannot write to standard output: " + std::string(c.reason) + "\n")
+            << describe(c.args);
+    }
+    // Nothing printed, nothing to fail.
+    EXPECT_EQ(runRfidctl({"--sim", "mode", "active"}, {}, {}, Output::Closed).status, 0);
+}
+
 // --library wins over --sim and the environment, --sim over the environment; a library that
 // cannot be loaded is one log line naming the file, then the no-reply report.
 TEST(RfidctlTest, LibraryChoiceAndALibraryThatCannotBeLoaded) {
