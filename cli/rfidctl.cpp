@@ -73,6 +73,12 @@ int runCommandLine(int argc, const char* const* argv) {
     Session session(
         library, clock, [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); },
         printLogLine);
+    // Nothing reaches a reader through a library that cannot be loaded: that is said once, on
+    // standard error, and nothing more is tried or reported as the reader's.
+    session.reportLibraryProblemsTo([&session](const std::string& problem) {
+        std::cerr << "rfidctl: " << problem << '\n';
+        session.requestStop();
+    });
     try {
         runRequest(session, request);
     } catch (const CLI::ParseError& error) {

@@ -53,7 +53,7 @@ void Session::SendHex(std::string_view frameText) {
     const int count = static_cast<int>(frame.size());
     const LibraryCall written = library_->write(frame.data(), count);
     if (!written.reached) {
-        addLine(written.problem + "   " + stamp() + std::string(kCrLf));
+        reportLibraryProblem(written.problem);
         return;
     }
     if (written.result != count) {
@@ -64,7 +64,7 @@ void Session::SendHex(std::string_view frameText) {
     std::array<std::uint8_t, kReadBufferSize> buffer{};
     const LibraryCall read = library_->read(buffer.data(), kReadBufferSize);
     if (!read.reached) {
-        addLine(read.problem + "   " + stamp() + std::string(kCrLf));
+        reportLibraryProblem(read.problem);
         return;
     }
     // A library that returns without writing leaves the zero bytes: that is no reply, not a
@@ -77,6 +77,14 @@ void Session::SendHex(std::string_view frameText) {
     ReceivedHex = bytesToHex(buffer.data(), replyBytes);
     if (tracing) {
         addLine("接收..." + ReceivedHex);
+    }
+}
+
+void Session::reportLibraryProblem(const std::string& problem) const {
+    if (libraryProblems_) {
+        libraryProblems_(problem);
+    } else {
+        addLine(problem + "   " + stamp() + std::string(kCrLf));
     }
 }
 

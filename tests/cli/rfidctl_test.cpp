@@ -211,38 +211,47 @@ TEST(RfidctlTest, OutputThatCannotBeWrittenExits74) {
 }
 
 // --library wins over --sim and the environment, --sim over the environment; a library that
-// cannot be loaded is one log line naming the file, then the no-reply report.
+// cannot be loaded is said once on standard error, naming the file, and nothing is printed as
+// the reader's reply.
 TEST(RfidctlTest, LibraryChoiceAndALibraryThatCannotBeLoaded) {
     const std::string missing = "/nonexistent/libreader.so";
     struct Case {
         std::vector<std::string> args;
         std::string environment;  // RFID_READER_LIBRARY, if not empty
+        std::string input;
         int status;
-        std::string named;  // the file the failure line names, if any
+        std::string named;  // the file the failure names, if any
     };
     const std::vector<Case> cases = {
-        {{"--library", missing, "address", "get"}, "", 2, missing},
-        {{"--sim", "--library", missing, "address", "get"}, "", 2, missing},
-        {{"address", "get"}, missing, 2, missing},
-        {{"--sim", "address", "get"}, missing, 0, ""},
+        {{"--library", missing, "address", "get"}, "", "", 2, missing},
+        {{"--sim", "--library", missing, "address", "get"}, "", "", 2, missing},
+        {{"address", "get"}, missing, "", 2, missing},
+        {{"--sim", "address", "get"}, missing, "", 0, ""},
+        {{"--library", missing, "--repeat", "3", "--interval", "0", "address", "get"},
+         "",
+         "",
+         2,
+         missing},
+        {{"--library", missing, "batch", "-"}, "", "address get\nformat get\n", 2, missing},
+        {{"--library", missing, "mode", "active"}, "", "", 2, missing},
     };
     for (const Case& c : cases) {
         std::map<std::string, std::string> environment;
         if (!c.environment.empty()) {
             environment["RFID_READER_LIBRARY"] = c.environment;
         }
-        const auto run = runRfidctl(c.args, {}, environment);
+        const auto run = runRfidctl(c.args, c.input, environment);
         EXPECT_EQ(run.status, c.status) << describe(c.args);
         const Lines lines = shownLines(run.out);
         if (c.named.empty()) {
             EXPECT_EQ(lines, (Lines{"系统地址为 : 00   <T>", ""})) << describe(c.args);
             continue;
         }
-        ASSERT_EQ(lines.size(), 4u) << describe(c.args) << "\n" << run.out;
-        EXPECT_NE(lines[0].find(c.named), std::string::npos) << lines[0];
-        EXPECT_EQ(lines[1], "");
-        EXPECT_EQ(lines[2], "通讯错误，没有接收到数据..   <T>");
-        EXPECT_EQ(lines[3], "");
+        EXPECT_EQ(run.out, "") << describe(c.args);
+        EXPECT_EQ(run.err.rfind("rfidctl: 无法载入读写器库 " + c.named, 0), 0u)
+            << describe(c.args) << "\n"
+            << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     }
 }
 
