@@ -1,12 +1,9 @@
 #include <CLI/CLI.hpp>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "cli/batch_lines.h"
 #include "cli/commands.h"
 #include "cli/exit_status.h"
 #include "cli/parser.h"
@@ -30,12 +27,12 @@ struct BatchLineParse {
     BatchLineParse& operator=(const BatchLineParse&) = delete;
 };
 
-Request parseLine(const std::string& line, int number) {
-    Parser parser;
+Request parseLine(Parser& parser, const BatchLine& line) {
+    const int number = line.number;  // named in every refusal below
     Request request;
     try {
         const BatchLineParse parsing;
-        request = parser.parse(line);
+        request = parser.parse(line.text);
     } catch (const CLI::ParseError& error) {
         // --help and --version end parsing like errors, but with status 0.
         throw lineError(number, error.get_exit_code() == 0 ? "--help and --version are no commands"
@@ -55,37 +52,23 @@ Request parseLine(const std::string& line, int number) {
     return request;
 }
 
-// Every line is read and checked before the first one runs, so a wrong line sends nothing.
-std::vector<Request> readBatch(const std::string& source) {
-    std::ifstream file;
-    std::istream* in = &std::cin;
-    if (source != "-") {
-        file.open(source);
-        if (!file) {
-            throw CLI::ValidationError("batch",
-                                       "cannot read " + source + ": " + std::strerror(errno));
-        }
-        in = &file;
-    }
-    std::vector<Request> requests;
-    std::string line;
-    for (int number = 1; std::getline(*in, line); ++number) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        const std::size_t first = line.find_first_not_of(" \t");
-        if (first == std::string::npos || line[first] == '#') {
-            continue;
-        }
-        requests.push_back(parseLine(line, number));
-    }
-    if (in->bad()) {
-        throw CLI::ValidationError("batch", "cannot read " + source);
-    }
-    if (requests.empty()) {
+// Checks the lines of every batch of this thread: building a parser costs far more than a parse.
+Parser& lineChecker() {
+    thread_local Parser parser;
+    return parser;
+}
+
+// Every line is read and checked before the first one runs, so a wrong line sends nothing. The
+// lines are kept as text: a request holds far more.
+std::vector<BatchLine> readBatch(const std::string& source) {
+    std::vector<BatchLine> lines = readBatchLines(source);
+    if (lines.empty()) {
         throw CLI::ValidationError("batch", source + " holds no command");
     }
-    return requests;
+    for (const BatchLine& line : lines) {
+        parseLine(lineChecker(), line);
+    }
+    return lines;
 }
 
 }  // namespace
@@ -102,13 +85,16 @@ void addBatchCommand(CLI::App& app, Pass& chosen) {
         if (parsingBatchLine) {
             return;
         }
-        chosen = [requests = readBatch(*source)](Session& session) -> PassStatus {
+        chosen = [lines = readBatch(*source)](Session& session) -> PassStatus {
             RunStatus status;
-            for (const Request& request : requests) {
+            for (const BatchLine& line : lines) {
                 if (session.stopping()) {
                     break;
                 }
-                status.add(runRequest(session, request));
+                // Parsed again by a parser of its own, so that nothing an earlier line gave is
+                // left in the request that runs.
+                Parser parser;
+                status.add(runRequest(session, parseLine(parser, line)));
             }
             return status.status();
         };

@@ -11,6 +11,7 @@ inline constexpr int kExitNoReply = 2;     // no reply, a damaged reply or a lib
 inline constexpr int kExitIncomplete = 3;  // a dump or restore left blocks unread or unwritten
 inline constexpr int kExitUsage = 64;      // the command line or a batch line was wrong, or a
                                            // command was refused before it sent anything
+inline constexpr int kExitOutput = 74;     // what was to be printed could not be written
 
 int exitStatus(Outcome lastReply);
 

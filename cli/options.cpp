@@ -57,7 +57,8 @@ void addGlobalOptions(CLI::App& app, GlobalOptions& options) {
                            ->take_last();
     app.parse_complete_callback([&options, sim, field] {
         options.simulator = sim->count() > 0;
-        if (!field->empty()) {
+        // The field may be left from an earlier parse when --sim is not given.
+        if (options.simulator && !field->empty()) {
             options.simField = *field;
         }
     });

@@ -1,5 +1,8 @@
 #include "cli/parser.h"
 
+#include <algorithm>
+
+#include "cli/command_words.h"
 #include "cli/commands.h"
 #include "cli/exit_status.h"
 
@@ -11,7 +14,7 @@ Parser::Parser()
           "Exit status: 0 when the last reply succeeded, 1 when the reader reported a failure,\n"
           "2 for no reply, a damaged reply or a library failure, 3 when a mifare dump or restore\n"
           "left blocks unread or unwritten, 64 for wrong usage or a command refused before it\n"
-          "sent anything.",
+          "sent anything, 74 when standard output could not be written.",
           "rfidctl") {
     app_.set_version_flag("--version", std::string("rfidctl ") + RFID_VERSION);
     // Options may follow the command too ("format get --trace"); subcommands made after this
@@ -23,13 +26,23 @@ Parser::Parser()
 }
 
 Request Parser::parse(int argc, const char* const* argv) {
+    startAfresh();
     app_.parse(argc, argv);
     return parsed();
 }
 
 Request Parser::parse(std::string line) {
-    app_.parse(std::move(line), false);
+    startAfresh();
+    std::vector<std::string> words = commandWords(std::move(line));
+    // CLI11 takes the words last first.
+    std::reverse(words.begin(), words.end());
+    app_.parse(words);
     return parsed();
+}
+
+void Parser::startAfresh() {
+    options_ = GlobalOptions{};
+    chosen_ = nullptr;
 }
 
 Request Parser::parsed() {

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "link/frame.h"
+#include "link/hex_text.h"
 
 namespace rfid::cli {
 
@@ -14,7 +16,14 @@ void addRawCommand(CLI::App& app, Pass& chosen) {
     CLI::App* raw = app.add_subcommand("raw", "Send a whole frame as hex text (see --trace)");
     raw->add_option("HEX", *words, "The frame's bytes in hex, in one word or several")->required();
     raw->callback([&chosen, words] {
-        chosen = [frame = CLI::detail::join(*words, " ")](Session& session) {
+        std::string frame = CLI::detail::join(*words, " ");
+        // Refused here rather than by the exchange, so that a batch holding it sends nothing.
+        if (const std::size_t bytes = keepHexDigits(frame).size() / 2; bytes > kMaxFrameBytes) {
+            throw CLI::ValidationError("raw", "the frame holds " + std::to_string(bytes) +
+                                                  " bytes; a frame carries at most " +
+                                                  std::to_string(kMaxFrameBytes));
+        }
+        chosen = [frame = std::move(frame)](Session& session) {
             session.SendHex(frame);
             return kByLastReply;
         };

@@ -1,7 +1,9 @@
 #include "cli/rfidctl.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <thread>
 
@@ -18,26 +20,42 @@
 namespace rfid::cli {
 namespace {
 
+// Why writing to standard output failed first; 0 while it has not.
+int outputError = 0;
+
+// Flushes standard output and keeps why it failed, the first time it does. errno is cleared
+// before the writes whose failure it is to explain.
+void flushOutput() {
+    if (!std::cout.flush() && outputError == 0) {
+        outputError = errno != 0 ? errno : EIO;
+    }
+}
+
 // Shows a log line as the log view does: a line ending in CR LF leaves an empty line after it.
 void printLogLine(const std::string& line) {
+    errno = 0;
     for (const std::string_view shown : displayLines(line)) {
         std::cout << shown << '\n';
     }
-    std::cout.flush();
+    flushOutput();
 }
 
-}  // namespace
-
-int rfidctl(int argc, const char* const* argv) {
+int runCommandLine(int argc, const char* const* argv) {
     Parser parser;
     Request request;
     try {
         request = parser.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
-        return parser.exit(error, std::cout, std::cerr);
+        errno = 0;
+        const int status = parser.exit(error, std::cout, std::cerr);
+        flushOutput();
+        return status;
     }
     if (request.commandName == "devices") {
-        return runDevicesCommand(std::cout, std::cerr);
+        errno = 0;
+        const int status = runDevicesCommand(std::cout, std::cerr);
+        flushOutput();
+        return status;
     }
     if (request.commandName == "listen") {
         return runListenCommand(*parser.app().get_subcommand("listen"), request.options, std::cout,
@@ -62,7 +80,33 @@ int rfidctl(int argc, const char* const* argv) {
         library, clock,
         [](std::chrono::milliseconds mayBlockFor) { std::this_thread::sleep_for(mayBlockFor); },
         printLogLine);
-    return runRequest(session, request);
+    // Nothing reaches a reader through a library that cannot be loaded: that is said once, on
+    // standard error, and nothing more is tried or reported as the reader's.
+    session.reportLibraryProblemsTo([&session](const std::string& problem) {
+        std::cerr << "rfidctl: " << problem << '\n';
+        session.requestStop();
+    });
+    try {
+        return runRequest(session, request);
+    } catch (const CLI::ParseError& error) {
+        // A batch line is parsed again to run; were it refused then, the lines before it ran.
+        std::cerr << "rfidctl: " << error.what() << '\n';
+        return kExitUsage;
+    }
+}
+
+}  // namespace
+
+int rfidctl(int argc, const char* const* argv) {
+    const int status = runCommandLine(argc, argv);
+    // Lines that did not reach standard output (a full disk, a closed descriptor) are no
+    // success, whatever the reader answered.
+    if (outputError != 0) {
+        std::cerr << "rfidctl: cannot write to standard output: " << std::strerror(outputError)
+                  << '\n';
+        return kExitOutput;
+    }
+    return status;
 }
 
 }  // namespace rfid::cli

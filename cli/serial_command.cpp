@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "link/frame.h"
+#include "link/hex_text.h"
 #include "settings/system_commands.h"
 
 namespace rfid::cli {
@@ -26,9 +28,17 @@ void addSerialCommand(CLI::App& app, Pass& chosen) {
     set->add_option("HEX", *bytes,
                     "Eight bytes in hex (default \"" + std::string(kDefaultSerialText) + "\")");
     set->callback([&chosen, bytes] {
-        const std::string text =
+        std::string text =
             bytes->empty() ? std::string(kDefaultSerialText) : CLI::detail::join(*bytes, " ");
-        chosen = [text](Session& session) {
+        // The command byte comes first; what does not fit a command is refused here rather than
+        // by the exchange, so that a batch holding it sends nothing.
+        constexpr std::size_t kLongest = kMaxCommandBytes - 1;
+        if (const std::size_t count = keepHexDigits(text).size() / 2; count > kLongest) {
+            throw CLI::ValidationError(
+                "serial set", "the serial number holds " + std::to_string(count) +
+                                  " bytes; a command carries at most " + std::to_string(kLongest));
+        }
+        chosen = [text = std::move(text)](Session& session) {
             session.run(setSerialNumber(text));
             return kByLastReply;
         };

@@ -1,7 +1,8 @@
 // rfidctl's parser without running anything: the input as one command line, and the input as a
 // batch file whose lines are all parsed and checked. The parser either gives a request naming a
 // command or throws CLI11's usage error, never anything else, and a usage error always says
-// something.
+// something. A line is cut into the words CLI11 would cut it into. One parser serves every input,
+// as one serves every line of a batch.
 
 #include <unistd.h>
 
@@ -14,7 +15,9 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "cli/command_words.h"
 #include "cli/exit_status.h"
 #include "cli/parser.h"
 #include "fuzz/fuzz_check.h"
@@ -38,8 +41,17 @@ const std::string& batchFile() {
     return path;
 }
 
+// CLI11's own cutting of a line, which copies the rest of the line at every word.
+std::vector<std::string> cli11Words(std::string line) {
+    CLI::detail::trim(line);
+    line = CLI::detail::find_and_modify(line, "=", CLI::detail::escape_detect);
+    std::vector<std::string> words = CLI::detail::split_up(line);
+    std::erase(words, std::string());
+    return words;
+}
+
 void parse(const std::string& line) {
-    rfid::cli::Parser parser;
+    static rfid::cli::Parser parser;
     try {
         FUZZ_CHECK(!parser.parse(line).commandName.empty());
     } catch (const CLI::ParseError& error) {
@@ -64,6 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (text.find('/') == std::string_view::npos) {
         parse(std::string(text));
     }
+    FUZZ_CHECK(rfid::cli::commandWords(std::string(text)) == cli11Words(std::string(text)));
 
     std::string script(text);
     for (std::size_t at = script.find(kSelf); at != std::string::npos;

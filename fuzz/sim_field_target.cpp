@@ -1,5 +1,5 @@
 // The simulator's field description loader on any text: a description is either taken whole
-// or refused with a reason, and a refused one changes nothing.
+// or refused with a short reason, and a refused one changes nothing.
 
 #include <array>
 #include <cstdint>
@@ -11,6 +11,8 @@
 #include "sim/simulator.h"
 
 namespace {
+
+constexpr std::size_t kLongestError = 400;
 
 // Reads the serial number ("83") at the reader's own address: the reply must be whole and well
 // formed whatever was loaded.
@@ -41,6 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         simulator.loadField(std::string_view(reinterpret_cast<const char*>(data), size));
     if (!error.empty()) {
         FUZZ_CHECK(simulator.reader().settings() == before);
+        // Places and fixed texts, and at most the start of one value.
+        FUZZ_CHECK(error.size() <= kLongestError);
     }
     FUZZ_CHECK(simulator.reader().settings().baudCode <= rfid::sim::kHighestBaudCode);
     checkReaderAnswers(simulator);

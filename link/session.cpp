@@ -48,7 +48,7 @@ void Session::SendHex(std::string_view frameText) {
     const int count = static_cast<int>(frame.size());
     const LibraryCall written = library_->write(frame.data(), count);
     if (!written.reached) {
-        addLine(written.problem + "   " + stamp() + std::string(kLineEnd));
+        reportLibraryProblem(written.problem);
         return;
     }
     if (written.result != count) {
@@ -59,7 +59,7 @@ void Session::SendHex(std::string_view frameText) {
     std::array<std::uint8_t, kReplyBufferBytes> buffer{};
     const LibraryCall read = library_->read(buffer.data(), kReplyBufferBytes);
     if (!read.reached) {
-        addLine(read.problem + "   " + stamp() + std::string(kLineEnd));
+        reportLibraryProblem(read.problem);
         return;
     }
     // A library that returns without writing leaves the zero bytes: that is no reply, not a
@@ -77,6 +77,14 @@ void Session::SendHex(std::string_view frameText) {
 
 std::chrono::milliseconds Session::timeLeft(std::int64_t start, int ms) const {
     return std::chrono::milliseconds(std::max<std::int64_t>(0, start + ms - clock_.tickMs()));
+}
+
+void Session::reportLibraryProblem(const std::string& problem) const {
+    if (libraryProblems_) {
+        libraryProblems_(problem);
+    } else {
+        addLine(problem + "   " + stamp() + std::string(kLineEnd));
+    }
 }
 
 void Session::Delay(int ms) {

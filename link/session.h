@@ -26,6 +26,8 @@ enum class ReadingState {
 using EventPump = std::function<void(std::chrono::milliseconds mayBlockFor)>;
 // Receives every log line exactly as built, line breaks included.
 using LogSink = std::function<void(std::string line)>;
+// Receives why the reader library could not be loaded or lacks a function.
+using LibraryProblemSink = std::function<void(const std::string& problem)>;
 
 class Session {
 public:
@@ -64,6 +66,10 @@ public:
     void requestStop() { stopping_ = true; }
     bool stopping() const { return stopping_; }
 
+    // Where a library that cannot be loaded is reported; without a sink (at first), the log says
+    // it, followed by the operation's no-reply report.
+    void reportLibraryProblemsTo(LibraryProblemSink sink) { libraryProblems_ = std::move(sink); }
+
     // "hh:mm:ss AM/PM" now.
     std::string stamp() const;
     void addLine(std::string line) const;
@@ -71,11 +77,13 @@ public:
 private:
     // What is left of `ms` from `start` on, never negative.
     std::chrono::milliseconds timeLeft(std::int64_t start, int ms) const;
+    void reportLibraryProblem(const std::string& problem) const;
 
     ReaderLibrary* library_;
     const Clock& clock_;
     EventPump pump_;
     LogSink sink_;
+    LibraryProblemSink libraryProblems_;
     bool stopping_ = false;
 };
 

@@ -1,10 +1,10 @@
 #include "link/simulator_control.h"
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace rfid {
 namespace {
@@ -32,6 +32,10 @@ std::string SimulatorControl::loadField(const std::string& json) const {
     if (!available()) {
         return "the reader library is not the simulated reader: it cannot load a field";
     }
+    // The library takes the text up to its first NUL byte: it must not see a part as the whole.
+    if (const std::size_t nul = json.find('\0'); nul != std::string::npos) {
+        return "a NUL byte at byte " + std::to_string(nul) + ": a field description is text";
+    }
     if (loadField_(json.c_str()) == 0) {
         return {};
     }
@@ -48,12 +52,20 @@ std::string SimulatorControl::loadFieldFile(const std::string& path) const {
     if (!file) {
         return "cannot read field file " + path + ": " + std::strerror(errno);
     }
-    std::ostringstream text;
-    text << file.rdbuf();
+    // Read in pieces, so that a file without end (a device) stops at the bound.
+    std::string text;
+    std::array<char, 65536> piece;
+    while (file.read(piece.data(), piece.size()) || file.gcount() > 0) {
+        text.append(piece.data(), static_cast<std::size_t>(file.gcount()));
+        if (text.size() > kLargestFieldFile) {
+            return "field file " + path + " is larger than " +
+                   std::to_string(kLargestFieldFile >> 20) + " MiB";
+        }
+    }
     if (file.bad()) {
         return "cannot read field file " + path;
     }
-    const std::string error = loadField(text.str());
+    const std::string error = loadField(text);
     return error.empty() ? error : "field file " + path + ": " + error;
 }
 

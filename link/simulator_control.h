@@ -3,6 +3,7 @@
 // fault or a latency), found through the loaded library when it has them. Any other reader
 // library simply lacks them: available() is false and every call does nothing.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -20,6 +21,10 @@ enum class SimFault : int {
     ErrorCode = RFIDSIM_FAULT_ERROR_CODE,
 };
 
+// Far above a field of many cards with every block written out, and a bound for a file that
+// never ends.
+inline constexpr std::size_t kLargestFieldFile = std::size_t{16} << 20;
+
 class SimulatorControl {
 public:
     // `lookup` finds a function of the loaded library by name, or gives nullptr
@@ -31,8 +36,8 @@ public:
 
     // Loads a field description (JSON); returns the error text, empty on success.
     std::string loadField(const std::string& json) const;
-    // Loads the field description in the file at `path`; returns the error text, empty on
-    // success.
+    // Loads the field description in the file at `path`, of at most kLargestFieldFile bytes;
+    // returns the error text, empty on success.
     std::string loadFieldFile(const std::string& path) const;
 
     void reset() const;

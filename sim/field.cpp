@@ -102,15 +102,62 @@ std::unique_ptr<CardModel> card(const json& value, const CardFamilies& families,
     }
 }
 
+// Why `text` cannot even be parsed, or empty. The parser would end the text at a NUL byte and
+// take what stands before it. Nesting deeper than the format goes is refused before parsing,
+// as work on the parsed values (writing one into an error text, comparing, copying) recurses
+// once per level.
+std::string unparsable(std::string_view text) {
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        return "a NUL byte at byte " + std::to_string(nul) + ": a field description is text";
+    }
+    std::size_t depth = 0;
+    bool inText = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inText) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inText = false;
+            }
+        } else if (c == '"') {
+            inText = true;
+        } else if (c == '{' || c == '[') {
+            if (++depth > kDeepestNesting) {
+                return "nested deeper than " + std::to_string(kDeepestNesting) +
+                       " levels at byte " + std::to_string(i);
+            }
+        } else if ((c == '}' || c == ']') && depth > 0) {
+            --depth;
+        }
+    }
+    return {};
+}
+
+// The parser's message names the token it stopped in, which may be a text of any length: the
+// message is kept up to the token's opening quote, and the token cut short.
+std::string parseErrorText(std::string_view what) {
+    constexpr std::size_t kLongestToken = 40;
+    const std::size_t quote = what.find('\'');
+    if (quote == std::string_view::npos) {
+        return shownText(what, 4 * kLongestToken);
+    }
+    return std::string(what.substr(0, quote + 1)) +
+           shownText(what.substr(quote + 1), kLongestToken);
+}
+
 }  // namespace
 
 ParsedField parseField(std::string_view text, const CardFamilies& families) {
+    if (std::string error = unparsable(text); !error.empty()) {
+        return {std::nullopt, std::move(error)};
+    }
     json description;
     try {
         description = json::parse(text);
     } catch (const json::exception& error) {
         // Besides syntax errors, parsing throws out_of_range for a number too large to hold.
-        return {std::nullopt, std::string("malformed JSON: ") + error.what()};
+        return {std::nullopt, "malformed JSON: " + parseErrorText(error.what())};
     }
     try {
         requireObject(description, "field");

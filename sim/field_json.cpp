@@ -25,21 +25,116 @@ std::string at(const std::string& where, const std::string& text) {
     return where.empty() ? text : where + ": " + text;
 }
 
+constexpr std::size_t kLongestShown = 40;
+
+bool continuesCharacter(char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+std::size_t characterCount(std::string_view text) {
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return !continuesCharacter(c); }));
+}
+
+// The first `count` characters of UTF-8 text, never part of one.
+std::string_view firstCharacters(std::string_view text, std::size_t count) {
+    std::size_t seen = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!continuesCharacter(text[i]) && seen++ == count) {
+            return text.substr(0, i);
+        }
+    }
+    return text;
+}
+
+// A value written as JSON text until it holds more than `longest` characters: texts are taken
+// only in part, and each level of nesting writes at least one character, so neither the work
+// nor the depth of recursion depends on the size of the value.
+class BoundedJson {
+public:
+    explicit BoundedJson(std::size_t longest) : longest_(longest) {}
+
+    void write(const nlohmann::json& value) {
+        if (cut()) {
+            return;
+        }
+        if (value.is_object()) {
+            append("{");
+            bool first = true;
+            for (const auto& [key, member] : value.items()) {
+                if (cut()) {
+                    return;
+                }
+                append(first ? "" : ",");
+                first = false;
+                writeText(key);
+                append(":");
+                write(member);
+            }
+            append("}");
+        } else if (value.is_array()) {
+            append("[");
+            bool first = true;
+            for (const nlohmann::json& element : value) {
+                if (cut()) {
+                    return;
+                }
+                append(first ? "" : ",");
+                first = false;
+                write(element);
+            }
+            append("]");
+        } else if (value.is_string()) {
+            writeText(value.get_ref<const std::string&>());
+        } else if (value.is_binary()) {
+            append("<" + std::to_string(value.get_binary().size()) + " bytes>");
+        } else {
+            append(value.dump());
+        }
+    }
+
+    // Whether more was left than `longest` characters.
+    bool cut() const { return characters_ > longest_; }
+    const std::string& text() const { return text_; }
+
+private:
+    void writeText(std::string_view text) {
+        const nlohmann::json start(std::string(firstCharacters(text, longest_ + 1)));
+        append(start.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    }
+
+    void append(std::string_view piece) {
+        text_ += piece;
+        characters_ += characterCount(piece);
+    }
+
+    std::size_t longest_;
+    std::size_t characters_ = 0;
+    std::string text_;
+};
+
 }  // namespace
 
 std::string shown(const nlohmann::json& value) {
-    constexpr std::size_t kLongest = 40;
-    std::string text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    if (text.size() > kLongest) {
-        std::size_t cut = kLongest;
-        // Not inside a character of several bytes.
-        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
-            --cut;
-        }
-        text.resize(cut);
-        text += "...";
+    BoundedJson written(kLongestShown);
+    written.write(value);
+    if (!written.cut()) {
+        return written.text();
     }
-    return text;
+    // Only texts, objects and lists are ever long enough to be cut.
+    const std::size_t length =
+        value.is_string() ? characterCount(value.get_ref<const std::string&>()) : value.size();
+    const char* unit = value.is_string() ? " characters" : value.is_object() ? " keys" : " values";
+    return std::string(firstCharacters(written.text(), kLongestShown)) + "... (" +
+           std::to_string(length) + unit + ")";
+}
+
+std::string shownText(std::string_view text, std::size_t longest) {
+    const std::string_view start = firstCharacters(text, longest);
+    if (start.size() == text.size()) {
+        return std::string(text);
+    }
+    return std::string(start) + "... (" + std::to_string(characterCount(text)) + " characters)";
 }
 
 std::vector<std::uint8_t> hexBytes(const nlohmann::json& value, std::size_t count,

@@ -21,9 +21,16 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// `value` as JSON text for an error message, cut short when long: a description may hold any
-// amount of text, and the message goes to the operator's screen.
+// The most levels of objects and lists a description may nest; the format itself uses five.
+inline constexpr std::size_t kDeepestNesting = 8;
+
+// `value` as JSON text for an error message: at most the first 40 characters, and when cut, how
+// long the value is. A description may hold any amount of text, the message goes to the
+// operator's screen, and the value is never written out whole on the way.
 std::string shown(const nlohmann::json& value);
+
+// `text` for an error message: at most its first `longest` characters, and when cut, its length.
+std::string shownText(std::string_view text, std::size_t longest);
 
 // Exactly `count` bytes as hex text; blanks between the digits are allowed.
 std::vector<std::uint8_t> hexBytes(const nlohmann::json& value, std::size_t count,

@@ -29,7 +29,7 @@ std::string readFile(const fs::path& path) {
 }  // namespace
 
 ProgramRun runRfidctl(const std::vector<std::string>& args, const std::string& input,
-                      const std::map<std::string, std::string>& environment) {
+                      const std::map<std::string, std::string>& environment, Output output) {
     static int runs = 0;
     const fs::path dir = fs::temp_directory_path() / ("rfidctl-run-" + std::to_string(::getpid()) +
                                                       "-" + std::to_string(++runs));
@@ -65,7 +65,18 @@ ProgramRun runRfidctl(const std::vector<std::string>& args, const std::string& i
     const std::string out = (dir / "out").string();
     const std::string err = (dir / "err").string();
     posix_spawn_file_actions_addopen(&files, 0, in.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    switch (output) {
+        case Output::Collected:
+            posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                             0600);
+            break;
+        case Output::Full:
+            posix_spawn_file_actions_addopen(&files, 1, "/dev/full", O_WRONLY, 0);
+            break;
+        case Output::Closed:
+            posix_spawn_file_actions_addclose(&files, 1);
+            break;
+    }
     posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), envp.data());

@@ -13,9 +13,17 @@ struct ProgramRun {
     std::string err;
 };
 
+// Where the program's standard output goes.
+enum class Output {
+    Collected,  // into ProgramRun::out
+    Full,       // /dev/full: every write fails with "no space left"
+    Closed,     // nowhere: the descriptor is closed
+};
+
 // `input` goes to its standard input. RFID_READER_LIBRARY is unset unless `environment` sets it.
 ProgramRun runRfidctl(const std::vector<std::string>& args, const std::string& input = {},
-                      const std::map<std::string, std::string>& environment = {});
+                      const std::map<std::string, std::string>& environment = {},
+                      Output output = Output::Collected);
 
 // The lines of `out` (the last line break ends the last line), each "hh:mm:ss AM/PM" time
 // stamp replaced by "<T>".

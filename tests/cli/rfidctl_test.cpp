@@ -27,6 +27,14 @@ constexpr const char* kReport[] = {
     "",
 };
 
+std::string repeated(const std::string& text, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i) {
+        all += text;
+    }
+    return all;
+}
+
 std::string describe(const std::vector<std::string>& args) {
     std::string text = "rfidctl";
     for (const std::string& arg : args) {
@@ -147,6 +155,12 @@ TEST(RfidctlTest, WrongUsageExits64WithAMessage) {
         {{"--sim=/nonexistent/field.json", "format", "get"}, "/nonexistent/field.json"},
         {{"--sim", "batch"}, "FILE"},
         {{"--sim", "batch", "/nonexistent/batch.txt"}, "/nonexistent/batch.txt"},
+        {{"--sim", "batch", "/"}, "cannot read /: it is a folder"},
+        // input without line feeds is refused at the bound, not held
+        {{"--sim", "batch", "/dev/zero"}, "line 1: longer than 4096 bytes"},
+        // refused before anything is built from them, not as a log line after the exchange
+        {{"--sim", "raw", repeated("AA ", 256)}, "the frame holds 256 bytes"},
+        {{"--sim", "serial", "set", repeated("FF", 250)}, "the serial number holds 250 bytes"},
     };
     for (const Case& c : cases) {
         const auto run = runRfidctl(c.args);
@@ -169,39 +183,75 @@ TEST(RfidctlTest, HelpAndVersionExit0) {
     EXPECT_EQ(runRfidctl({"--version"}).out.rfind("rfidctl ", 0), 0u);
 }
 
+// Lines that cannot be written are a failure said on standard error, not a silent success.
+TEST(RfidctlTest, OutputThatCannotBeWrittenExits74) {
+    using testing::Output;
+    const struct {
+        std::vector<std::string> args;
+        Output output;
+        const char* reason;
+    } cases[] = {
+        {{"--sim", "format", "get"}, Output::Full, "No space left on device"},
+        {{"--sim", "format", "get"}, Output::Closed, "Bad file descriptor"},
+        {{"--sim", "--repeat", "3", "--interval", "0", "address", "get"},
+         Output::Full,
+         "No space left on device"},
+        {{"--help"}, Output::Full, "No space left on device"},
+        {{"--version"}, Output::Closed, "Bad file descriptor"},
+    };
+    for (const auto& c : cases) {
+        const auto run = runRfidctl(c.args, {}, {}, c.output);
+        EXPECT_EQ(run.status, 74) << describe(c.args);
+        EXPECT_EQ(run.err,
+                  "rfidctl: cannot write to standard output: " + std::string(c.reason) + "\n")
+            << describe(c.args);
+    }
+    // Nothing printed, nothing to fail.
+    EXPECT_EQ(runRfidctl({"--sim", "mode", "active"}, {}, {}, Output::Closed).status, 0);
+}
+
 // --library wins over --sim and the environment, --sim over the environment; a library that
-// cannot be loaded is one log line naming the file, then the no-reply report.
+// cannot be loaded is said once on standard error, naming the file, and nothing is printed as
+// the reader's reply.
 TEST(RfidctlTest, LibraryChoiceAndALibraryThatCannotBeLoaded) {
     const std::string missing = "/nonexistent/libreader.so";
     struct Case {
         std::vector<std::string> args;
         std::string environment;  // RFID_READER_LIBRARY, if not empty
+        std::string input;
         int status;
-        std::string named;  // the file the failure line names, if any
+        std::string named;  // the file the failure names, if any
     };
     const std::vector<Case> cases = {
-        {{"--library", missing, "address", "get"}, "", 2, missing},
-        {{"--sim", "--library", missing, "address", "get"}, "", 2, missing},
-        {{"address", "get"}, missing, 2, missing},
-        {{"--sim", "address", "get"}, missing, 0, ""},
+        {{"--library", missing, "address", "get"}, "", "", 2, missing},
+        {{"--sim", "--library", missing, "address", "get"}, "", "", 2, missing},
+        {{"address", "get"}, missing, "", 2, missing},
+        {{"--sim", "address", "get"}, missing, "", 0, ""},
+        {{"--library", missing, "--repeat", "3", "--interval", "0", "address", "get"},
+         "",
+         "",
+         2,
+         missing},
+        {{"--library", missing, "batch", "-"}, "", "address get\nformat get\n", 2, missing},
+        {{"--library", missing, "mode", "active"}, "", "", 2, missing},
     };
     for (const Case& c : cases) {
         std::map<std::string, std::string> environment;
         if (!c.environment.empty()) {
             environment["RFID_READER_LIBRARY"] = c.environment;
         }
-        const auto run = runRfidctl(c.args, {}, environment);
+        const auto run = runRfidctl(c.args, c.input, environment);
         EXPECT_EQ(run.status, c.status) << describe(c.args);
         const Lines lines = shownLines(run.out);
         if (c.named.empty()) {
             EXPECT_EQ(lines, (Lines{"系统地址为 : 00   <T>", ""})) << describe(c.args);
             continue;
         }
-        ASSERT_EQ(lines.size(), 4u) << describe(c.args) << "\n" << run.out;
-        EXPECT_NE(lines[0].find(c.named), std::string::npos) << lines[0];
-        EXPECT_EQ(lines[1], "");
-        EXPECT_EQ(lines[2], "通讯错误，没有接收到数据..   <T>");
-        EXPECT_EQ(lines[3], "");
+        EXPECT_EQ(run.out, "") << describe(c.args);
+        EXPECT_EQ(run.err.rfind("rfidctl: 无法载入读写器库 " + c.named, 0), 0u)
+            << describe(c.args) << "\n"
+            << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     }
 }
 
@@ -363,6 +413,13 @@ TEST_F(RfidctlFileTest, WrongBatchLineExits64BeforeAnythingRuns) {
         {"--library x.so address get\n", "line 1"},
         {"--help\n", "line 1"},
         {"# only comments\n\n", "no command"},
+        {"address set 05\nraw " + repeated("AA ", 256) + "\n",
+         "line 2: raw: the frame holds 256 bytes"},
+        {"serial set " + repeated("00", 250) + "\n",
+         "line 1: serial set: the serial number holds 250 bytes"},
+        {"address get\n#" + std::string(4096, 'x') + "\n", "line 2: longer than 4096 bytes"},
+        // 4096 bytes are taken, with or without a CR before the line feed
+        {"#" + std::string(4095, 'x') + "\r\n#" + std::string(4095, 'x') + "\nbogus\n", "line 3"},
         {"", "no command"},
     };
     for (const Case& c : cases) {

@@ -104,6 +104,17 @@ TEST_F(SendHexTest, MissingLibraryEndsTheExchangeWithOneLine) {
                          "无法载入读写器库 /nowhere/librfidusb.so   02:07:09 PM\r\n"});
 }
 
+// A program that reports library problems on its own gets the problem alone, not in the log.
+TEST_F(SendHexTest, MissingLibraryGoesToItsOwnSinkWhenGiven) {
+    reader.missing = "无法载入读写器库 /nowhere/librfidusb.so";
+    std::vector<std::string> problems;
+    session.reportLibraryProblemsTo(
+        [&problems](const std::string& problem) { problems.push_back(problem); });
+    session.SendHex("AA00018382BB");
+    EXPECT_EQ(problems, std::vector<std::string>{reader.missing});
+    EXPECT_TRUE(lines.empty());
+}
+
 TEST_F(SendHexTest, NothingIsExchangedOnceStopped) {
     session.requestStop();
     session.SendHex("AA00018382BB");

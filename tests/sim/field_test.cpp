@@ -1,5 +1,7 @@
 // Field descriptions loaded through the control functions, as `--sim=FIELD.json` loads them.
 
+#include "sim/field.h"
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -96,11 +98,85 @@ INSTANTIATE_TEST_SUITE_P(Sim, BadFields, ::testing::ValuesIn(kBadFields),
 
 using FieldErrors = SimulatedReaderTest;
 
+std::string nested(std::size_t depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+}
+
+// Nesting is refused before the description is parsed, at any depth: writing a deep value into
+// the error text used to recurse once per level until the stack ran out.
+TEST_F(FieldErrors, NestingDeeperThanTheFormatIsRefused) {
+    const struct {
+        const char* name;
+        std::string json;
+        const char* errorPart;
+    } cases[] = {
+        {"top level, 1,000 deep", nested(1000), "nested deeper than 8 levels at byte 8"},
+        {"top level, 100,000 deep", nested(100000), "nested deeper than 8 levels"},
+        {"under reader, 100,000 deep", R"({"reader": )" + nested(100000) + "}",
+         "nested deeper than 8 levels"},
+        {"objects", std::string(100000, '{'), "nested deeper than 8 levels"},
+        {"brackets in a text do not count", R"({"reader": {"mode": "[[[[[[[[[[\"[[[[[[[["}})",
+         "reader.mode"},
+        {"nine levels",
+         R"({"cards": [{"family": "mifare-s50", "sectors": {"1": {"key_a": [[[[]]]]}}}]})",
+         "nested deeper than 8 levels"},
+    };
+    for (const auto& c : cases) {
+        const std::string error = control.loadField(c.json);
+        EXPECT_NE(error.find(c.errorPart), std::string::npos) << c.name << ": " << error;
+    }
+}
+
+// A long value is quoted by its start and its length, and the work does not grow with it.
 TEST_F(FieldErrors, EchoOnlyTheStartOfALongValue) {
-    const std::string error =
-        control.loadField(R"({"reader": {"serial": ")" + std::string(100000, '7') + R"("}})");
-    EXPECT_NE(error.find("reader.serial: expected 8 bytes"), std::string::npos) << error;
-    EXPECT_LT(error.size(), 200u);
+    const std::string text(2000000, '7');
+    const std::string list = "[" + std::string(2000000 * 2 - 1, ',') + "]";
+    std::string numbers = "[";
+    for (int i = 0; i < 1000000; ++i) {
+        numbers += i == 0 ? "1" : ",1";
+    }
+    numbers += "]";
+    // The first 40 characters of the text as JSON: its opening quote and 39 digits.
+    const std::string textStart = "\"" + std::string(39, '7') + "... (2000000 characters)";
+    const struct {
+        const char* name;
+        std::string json;
+        std::string errorPart;
+    } cases[] = {
+        {"long text", R"({"reader": {"serial": ")" + text + R"("}})",
+         "reader.serial: expected 8 bytes as hex text, got " + textStart},
+        {"long list", R"({"reader": {"serial": )" + numbers + "}}",
+         "reader.serial: expected 8 bytes as hex text, got [1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,"
+         "1... (1000000 values)"},
+        {"long key", R"({"reader": {")" + text + R"(": 1}})", "unknown key " + textStart},
+        {"long family", R"({"cards": [{"family": ")" + text + R"("}]})",
+         "unknown card family " + textStart},
+        {"long text stopping the parser", R"({"reader": {"serial": ")" + text + "\x01\"}}",
+         "malformed JSON"},
+        {"long number", "{\"reader\": {\"baud\": 1" + text + "}}", "malformed JSON"},
+        {"list of commas", R"({"reader": )" + list + "}", "malformed JSON"},
+        {"many short texts in a list", R"({"cards": [)" + std::string(100000, '"') + "]}",
+         "malformed JSON"},
+    };
+    for (const auto& c : cases) {
+        const std::string error = control.loadField(c.json);
+        EXPECT_NE(error.find(c.errorPart), std::string::npos) << c.name << ": " << error;
+        EXPECT_LT(error.size(), 300u) << c.name << ": " << error;
+    }
+}
+
+// The parser would stop at a NUL byte and take the text before it.
+TEST_F(FieldErrors, TextAfterANulByteIsRefused) {
+    std::string json = R"({"reader": {"address": "05"}})";
+    json += '\0';
+    json += "garbage";
+    const sim::ParsedField parsed = sim::parseField(json, {});
+    EXPECT_FALSE(parsed.field.has_value());
+    EXPECT_NE(parsed.error.find("NUL byte at byte 29"), std::string::npos) << parsed.error;
+    EXPECT_NE(control.loadField(json).find("NUL byte at byte 29"), std::string::npos);
+    run("80 09");
+    session.setadd = "09";
+    EXPECT_EQ(run("83"), Outcome::Success);
 }
 
 class FieldFiles : public SimulatedReaderTest {
@@ -135,6 +211,23 @@ TEST_F(FieldFiles, ErrorsNameTheFile) {
         EXPECT_NE(error.find(path), std::string::npos) << error;
     }
     EXPECT_NE(control.loadFieldFile(bad).find("malformed JSON"), std::string::npos);
+}
+
+// Reading stops at a bound, even for a file without end; a NUL byte is not the end of the text.
+TEST_F(FieldFiles, EndlessOrBrokenFilesAreRefused) {
+    const std::string withNul = write("nul.json", std::string("{}\0{\"cards\": 5}", 15));
+    const struct {
+        std::string path;
+        const char* errorPart;
+    } cases[] = {
+        {"/dev/zero", "is larger than 16 MiB"},
+        {withNul, "NUL byte at byte 2"},
+    };
+    for (const auto& c : cases) {
+        const std::string error = control.loadFieldFile(c.path);
+        EXPECT_NE(error.find(c.errorPart), std::string::npos) << error;
+        EXPECT_NE(error.find(c.path), std::string::npos) << error;
+    }
 }
 
 }  // namespace
