@@ -10,6 +10,7 @@
 #include "cli/commands.h"
 #include "cli/parser.h"
 #include "cli/runner.h"
+#include "link/utf8_path.h"
 
 namespace rfid::cli {
 namespace {
@@ -56,7 +57,7 @@ std::vector<Request> readBatch(const std::string& source) {
     std::ifstream file;
     std::istream* in = &std::cin;
     if (source != "-") {
-        file.open(source);
+        file.open(pathFromUtf8(source));
         if (!file) {
             throw CLI::ValidationError("batch",
                                        "cannot read " + source + ": " + std::strerror(errno));
