@@ -95,10 +95,13 @@ public:
         if (waited == WAIT_TIMEOUT) {
             return 0;
         }
+        if (waited != WAIT_OBJECT_0) {
+            // Still pending: close() cancels it before input_ goes away.
+            return -1;
+        }
         readPending_ = false;
         DWORD got = 0;
-        if (waited != WAIT_OBJECT_0 ||
-            !GetOverlappedResult(device_, &readOverlapped_, &got, FALSE)) {
+        if (!GetOverlappedResult(device_, &readOverlapped_, &got, FALSE)) {
             return -1;
         }
         // The driver puts the report ID in front of every input report; hidraw hands out the
