@@ -8,6 +8,7 @@
 #include "cli/exit_status.h"
 #include "cli/parser.h"
 #include "cli/runner.h"
+#include "link/utf8_path.h"
 
 namespace rfid::cli {
 namespace {

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <string>
 
+#include "link/library_choice.h"
 #include "usbhid/hid_constants.h"
 
 namespace rfid::cli {
@@ -31,8 +32,7 @@ int listDevices(const std::vector<hid::HidInterface>& interfaces, const char* se
                 std::ostream& out, std::ostream& err) {
     const hid::ReaderChoice choice = hid::chooseReader(interfaces, selectorText);
     if (interfaces.empty()) {
-        err << "no HID devices found: plug the reader in (ls /dev/hidraw* shows what the system "
-               "sees)\n";
+        err << "no HID devices found: plug the reader in (" << hid::kSystemDeviceList << ")\n";
         if (choice.badSelector) {
             err << choice.problem << "\n";
         }
@@ -58,7 +58,7 @@ int listDevices(const std::vector<hid::HidInterface>& interfaces, const char* se
         err << "none of these would be used as the reader: " << choice.problem << "\n";
         return kNoReader;
     }
-    out << "* the reader librfidusb.so uses\n";
+    out << "* the reader " << kDeviceLibraryFile << " uses\n";
     return 0;
 }
 

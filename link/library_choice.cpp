@@ -2,16 +2,22 @@
 
 #include <filesystem>
 
+#include "link/utf8_path.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace rfid {
 namespace {
 
 std::string locate(const char* file, const std::string& programDirectory) {
     namespace fs = std::filesystem;
     std::error_code error;
-    for (const fs::path& candidate :
-         {fs::path(programDirectory) / file, fs::path(programDirectory) / ".." / "lib" / file}) {
+    const fs::path directory = pathFromUtf8(programDirectory);
+    for (const fs::path& candidate : {directory / file, directory / ".." / "lib" / file}) {
         if (!programDirectory.empty() && fs::exists(candidate, error)) {
-            return candidate.lexically_normal().string();
+            return utf8FromPath(candidate.lexically_normal());
         }
     }
     return file;
@@ -33,10 +39,34 @@ std::string chooseReaderLibrary(const std::optional<std::string>& libraryOption,
     return locate(kDeviceLibraryFile, programDirectory);
 }
 
+#ifdef _WIN32
+
+std::string programDirectory() {
+    // The path may be longer than MAX_PATH; a buffer that was filled to the brim may have cut it.
+    std::wstring self(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size()));
+        if (length == 0) {
+            return {};
+        }
+        if (length < self.size()) {
+            self.resize(length);
+            break;
+        }
+        self.resize(self.size() * 2);
+    }
+    return utf8FromPath(std::filesystem::path(self).parent_path());
+}
+
+#else
+
 std::string programDirectory() {
     std::error_code error;
     const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string() : self.parent_path().string();
+    return error ? std::string() : utf8FromPath(self.parent_path());
 }
+
+#endif
 
 }  // namespace rfid

@@ -1,6 +1,6 @@
 #include "link/reader_library.h"
 
-#include <dlfcn.h>
+#include "link/library_loader.h"
 
 namespace rfid {
 namespace {
@@ -13,13 +13,12 @@ struct Loaded {
 };
 
 Loaded load(const std::string& path, const char* name) {
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) {
-        const char* why = dlerror();
-        return {nullptr,
-                "无法载入读写器库 " + path + (why != nullptr ? "：" + std::string(why) : "")};
+    const OpenedLibrary library = openLibrary(path);
+    if (library.handle == nullptr) {
+        return {nullptr, "无法载入读写器库 " + path +
+                             (library.error.empty() ? std::string() : "：" + library.error)};
     }
-    void* symbol = dlsym(handle, name);
+    void* symbol = libraryFunction(library.handle, name);
     if (symbol == nullptr) {
         return {nullptr, "读写器库 " + path + " 中没有函数 " + name};
     }
@@ -45,8 +44,8 @@ LibraryCall DynamicReaderLibrary::read(unsigned char* buffer, int size) {
 }
 
 void* DynamicReaderLibrary::lookup(const char* name) const {
-    void* handle = dlopen(path_.c_str(), RTLD_NOW | RTLD_LOCAL);
-    return handle != nullptr ? dlsym(handle, name) : nullptr;
+    const OpenedLibrary library = openLibrary(path_);
+    return library.handle != nullptr ? libraryFunction(library.handle, name) : nullptr;
 }
 
 }  // namespace rfid

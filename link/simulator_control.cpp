@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "link/utf8_path.h"
+
 namespace rfid {
 namespace {
 
@@ -45,10 +47,11 @@ std::string SimulatorControl::loadField(const std::string& json) const {
 
 std::string SimulatorControl::loadFieldFile(const std::string& path) const {
     std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored)) {
+    const std::filesystem::path filePath = pathFromUtf8(path);
+    if (std::filesystem::is_directory(filePath, ignored)) {
         return "cannot read field file " + path + ": it is a folder";
     }
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(filePath, std::ios::binary);
     if (!file) {
         return "cannot read field file " + path + ": " + std::strerror(errno);
     }

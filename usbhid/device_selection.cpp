@@ -1,5 +1,6 @@
 #include "usbhid/device_selection.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -27,6 +28,16 @@ bool parseNumber(std::string_view text, int base, unsigned long maximum, unsigne
     return error == std::errc{} && end == text.data() + text.size() && value <= maximum;
 }
 
+#ifdef _WIN32
+// The system lists interface paths in lower case but compares them without regard to case, as
+// a path copied from elsewhere may be written.
+bool samePath(const std::string& a, const std::string& b) {
+    const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
+               return lower(static_cast<unsigned char>(x)) == lower(static_cast<unsigned char>(y));
+           });
+}
+#else
 // Two paths name the same device when they resolve to the same file, so a udev symlink such as
 // /dev/rfid-reader matches the hidraw node it points to.
 bool samePath(const std::string& a, const std::string& b) {
@@ -41,6 +52,7 @@ bool samePath(const std::string& a, const std::string& b) {
     const auto resolvedB = std::filesystem::weakly_canonical(b, error);
     return !error && resolvedA == resolvedB;
 }
+#endif
 
 bool matches(const HidInterface& interface, const DeviceSelector& selector) {
     if (!selector.path.empty()) {
@@ -61,6 +73,51 @@ std::string describe(const DeviceSelector& selector) {
     return text;
 }
 
+void appendUtf8(std::string& out, std::uint32_t code) {
+    // Control characters from a device could steer the terminal the listing is printed on.
+    const bool control = code < 0x20 || (code >= 0x7F && code < 0xA0);
+    if (control || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+        code = 0xFFFD;
+    }
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+// Code units of 16 bits are UTF-16: a surrogate pair is one character, and a surrogate without
+// its partner is none (it becomes U+FFFD). Wider units are whole code points.
+template <typename Unit>
+std::string utf8FromUnits(std::basic_string_view<Unit> text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        auto code = static_cast<std::uint32_t>(text[i]);
+        if constexpr (sizeof(Unit) == 2) {
+            const bool high = code >= 0xD800 && code <= 0xDBFF;
+            if (high && i + 1 < text.size()) {
+                const auto next = static_cast<std::uint32_t>(text[i + 1]);
+                if (next >= 0xDC00 && next <= 0xDFFF) {
+                    code = 0x10000 + ((code - 0xD800) << 10) + (next - 0xDC00);
+                    ++i;
+                }
+            }
+        }
+        appendUtf8(out, code);
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string formatIds(std::uint16_t vendorId, std::uint16_t productId) {
@@ -74,12 +131,13 @@ ParsedSelector parseDeviceSelector(std::string_view text) {
     if (value.empty()) {
         return {{}, "the device name is empty"};
     }
-    if (value.front() == '/') {
+    if (value.starts_with(kDevicePathStart)) {
         return {DeviceSelector{std::string(value), 0, 0, {}}, {}};
     }
     const std::string expected =
         "expected VID:PID or VID:PID:INTERFACE in hex (e.g. 1234:abcd or 1234:abcd:1) or a "
-        "device path such as /dev/hidraw3";
+        "device path such as " +
+        std::string(kDevicePathExample);
     std::vector<std::string_view> parts;
     std::string_view rest = value;
     for (;;) {
@@ -156,35 +214,16 @@ ReaderChoice chooseReader(const std::vector<HidInterface>& interfaces, const cha
                                      std::string(kDeviceEnvironmentVariable)};
 }
 
+std::string deviceText(std::u32string_view text) {
+    return utf8FromUnits(text);
+}
+
+std::string deviceText(std::u16string_view text) {
+    return utf8FromUnits(text);
+}
+
 std::string deviceText(const wchar_t* text) {
-    std::string out;
-    if (text == nullptr) {
-        return out;
-    }
-    for (; *text != L'\0'; ++text) {
-        auto code = static_cast<std::uint32_t>(*text);
-        // Control characters from a device could steer the terminal the listing is printed on.
-        const bool control = code < 0x20 || (code >= 0x7F && code < 0xA0);
-        if (control || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-            code = 0xFFFD;
-        }
-        if (code < 0x80) {
-            out += static_cast<char>(code);
-        } else if (code < 0x800) {
-            out += static_cast<char>(0xC0 | (code >> 6));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            out += static_cast<char>(0xE0 | (code >> 12));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (code >> 18));
-            out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        }
-    }
-    return out;
+    return text != nullptr ? utf8FromUnits(std::wstring_view(text)) : std::string();
 }
 
 }  // namespace rfid::hid

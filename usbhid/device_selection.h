@@ -36,8 +36,9 @@ struct ParsedSelector {
     std::string error;  // why the text is no selector, when `selector` is empty
 };
 
-// "16c0:05df", "16C0:05DF:1" (hex ids, decimal interface) or an absolute path such as
-// "/dev/hidraw3". Blanks around the text are ignored.
+// "16c0:05df", "16C0:05DF:1" (hex ids, decimal interface) or a device path: on Linux an
+// absolute path such as "/dev/hidraw3", on Windows one starting with two backslashes. Blanks
+// around the text are ignored.
 ParsedSelector parseDeviceSelector(std::string_view text);
 
 struct ReaderChoice {
@@ -54,9 +55,11 @@ ReaderChoice chooseReader(const std::vector<HidInterface>& interfaces, const cha
 // Every HID interface on the system, in the order the system lists them.
 std::vector<HidInterface> enumerateHidInterfaces();
 
-// A device's manufacturer or product string (wchar_t holds UTF-32 on Linux) as UTF-8, with
-// control characters and invalid code points replaced by U+FFFD.
+// A device's manufacturer or product string as UTF-8, with control characters and invalid code
+// points replaced by U+FFFD. wchar_t holds UTF-32 on Linux and UTF-16 on Windows.
 std::string deviceText(const wchar_t* text);
+std::string deviceText(std::u16string_view text);
+std::string deviceText(std::u32string_view text);
 
 // "16c0:05df": lower-case hex, four digits each.
 std::string formatIds(std::uint16_t vendorId, std::uint16_t productId);

@@ -5,7 +5,7 @@
 #include <mutex>
 
 #include "usbhid/hid_exchange.h"
-#include "usbhid/hidapi_port.h"
+#include "usbhid/reader_port.h"
 
 namespace {
 

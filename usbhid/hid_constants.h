@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace rfid::hid {
 
@@ -33,8 +34,22 @@ inline constexpr int kMaxDrainedReports = 256;
 inline constexpr std::uint16_t kFirstVendorUsagePage = 0xFF00;
 
 // Environment variable naming the reader: VID:PID or VID:PID:INTERFACE (hex ids, decimal
-// interface number), or a hidraw device path.
+// interface number), or a device path.
 inline constexpr const char* kDeviceEnvironmentVariable = "RFID_HID_DEVICE";
+
+// Device paths as the system lists them: hidraw nodes (or udev links to them) on Linux, device
+// interface paths on Windows. What one starts with, what one looks like, and where a person
+// sees the devices the system has.
+#ifdef _WIN32
+inline constexpr std::string_view kDevicePathStart = "\\\\";
+inline constexpr const char* kDevicePathExample = "\\\\?\\hid#vid_1234&pid_abcd&mi_01#...";
+inline constexpr const char* kSystemDeviceList =
+    "the Device Manager shows what the system sees under Human Interface Devices";
+#else
+inline constexpr std::string_view kDevicePathStart = "/";
+inline constexpr const char* kDevicePathExample = "/dev/hidraw3";
+inline constexpr const char* kSystemDeviceList = "ls /dev/hidraw* shows what the system sees";
+#endif
 
 // The rule file that gives the logged-in user access to the reader.
 inline constexpr const char* kUdevRuleFile = "70-rfid-reader.rules";

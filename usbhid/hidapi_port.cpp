@@ -1,5 +1,3 @@
-#include "usbhid/hidapi_port.h"
-
 #include <hidapi.h>
 #include <unistd.h>
 
@@ -12,6 +10,7 @@
 
 #include "usbhid/device_selection.h"
 #include "usbhid/hid_constants.h"
+#include "usbhid/reader_port.h"
 #include "usbhid/report_descriptor.h"
 
 namespace rfid::hid {

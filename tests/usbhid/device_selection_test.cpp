@@ -154,5 +154,29 @@ TEST(DeviceText, IsUtf8WithControlCharactersReplaced) {
     }
 }
 
+// Windows hands out device strings as UTF-16: a surrogate pair is one character, a surrogate
+// without its partner none.
+TEST(DeviceText, ReadsUtf16SurrogatePairsAndReplacesLoneSurrogates) {
+    const std::pair<std::u16string, std::string> cases[] = {
+        {u"RFID 读写器", "RFID 读写器"},
+        {u"\U0001F4E1", "\xF0\x9F\x93\xA1"},
+        {std::u16string{0xD83D}, "\xEF\xBF\xBD"},
+        {std::u16string{0xDCE1, u'a'},
+         "\xEF\xBF\xBD"
+         "a"},
+        {std::u16string{0xD83D, u'a', 0xDCE1},
+         "\xEF\xBF\xBD"
+         "a\xEF\xBF\xBD"},
+        {std::u16string{0xD83D, 0xD83D, 0xDCE1}, "\xEF\xBF\xBD\xF0\x9F\x93\xA1"},
+        {u"bell\x07", "bell\xEF\xBF\xBD"},
+    };
+    for (const auto& [text, expected] : cases) {
+        EXPECT_EQ(deviceText(std::u16string_view(text)), expected);
+    }
+    // UTF-32 has no surrogates: one standing alone is no character either.
+    EXPECT_EQ(deviceText(std::u32string_view(U"a\U0001F4E1")), "a\xF0\x9F\x93\xA1");
+    EXPECT_EQ(deviceText(std::u32string_view(std::u32string{0xD83D})), "\xEF\xBF\xBD");
+}
+
 }  // namespace
 }  // namespace rfid::hid

@@ -1,5 +1,6 @@
 #pragma once
-// The report port on a real HID interface through hidapi.
+// The report port on the reader's HID interface: hidapi on Linux, the system's HID driver on
+// Windows.
 
 #include "usbhid/report_port.h"
 

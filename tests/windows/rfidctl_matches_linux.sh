@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# Runs the same rfidctl commands with the Linux build and with the Windows build under wine, and
+# compares standard output, standard error and exit status byte for byte; only the time stamps
+# ("hh:mm:ss AM/PM") are masked, since the two runs fall in different seconds. Where the two
+# systems are bound to differ (their device lists, the loader's words), the Windows build's
+# status and message are checked on their own.
+#
+#   rfidctl_matches_linux.sh WINE WINDOWS_RFIDCTL LINUX_RFIDCTL
+set -uo pipefail
+wine=$1
+windows=$(realpath "$2")
+linux=$(realpath -m "$3")
+if [ ! -x "$linux" ]; then
+    echo "the Linux rfidctl $linux is missing: build the default preset first" >&2
+    exit 1
+fi
+
+# One wine server for every run rather than one started and stopped per run; it ends by itself
+# a few seconds after the last.
+"$(dirname "$wine")/wineserver" -p5
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+unset RFID_READER_LIBRARY RFID_HID_DEVICE
+
+# A batch that changes the reader's state and reads it back, with a comment, a blank line, an
+# indented comment and options of its own.
+batch='# give the reader address 05, then talk to it there
+address set 05
+
+format get
+  # an indented comment
+--address 05 format set 0d --cr
+--address 05 --trace format get
+--address 05 serial get
+'
+printf '%s' "$batch" > batch-lf.txt
+printf '%s' "$batch" | sed 's/$/\r/' > batch-crlf.txt
+printf '%s' "$batch" > 批处理.txt
+printf 'address get\n\x1a\naddress get\n' > batch-ctrl-z.txt
+printf 'address get\nformat set zz\n' > batch-wrong-line.txt
+printf '{"reader": {"address": "07", "serial": "0A 01 00 01 00 11 22 33"}}' > 读写器.json
+
+passed=0
+failed=0
+
+# run OUT_PREFIX INPUT PROGRAM... : stdout, stderr and status into OUT_PREFIX.{out,err,status}
+run() {
+    local prefix=$1 input=$2
+    shift 2
+    "$@" < "${input:-/dev/null}" > "$prefix.out" 2> "$prefix.err"
+    echo $? > "$prefix.status"
+    sed -Ei 's/[01][0-9]:[0-5][0-9]:[0-5][0-9] [AP]M/<T>/g' "$prefix.out" "$prefix.err"
+}
+
+# compare NAME INPUT ARGS...
+compare() {
+    local name=$1 input=$2
+    shift 2
+    run linux "$input" "$linux" "$@"
+    run windows "$input" "$wine" "$windows" "$@"
+    local differs=""
+    for part in out err status; do
+        if ! cmp -s "linux.$part" "windows.$part"; then
+            differs+=" $part"
+        fi
+    done
+    if [ -z "$differs" ]; then
+        passed=$((passed + 1))
+        echo "ok    $name"
+        return
+    fi
+    failed=$((failed + 1))
+    echo "FAIL  $name: the$differs differ (< Linux, > Windows)"
+    for part in $differs; do
+        diff <(sed 's/\r/<CR>/g' "linux.$part") <(sed 's/\r/<CR>/g' "windows.$part") |
+            sed 's/^/      /'
+    done
+}
+
+compare "format set" "" --sim --trace format set 0D --semicolon --question --comma --cr
+compare "format get" "" --sim format get
+compare "address get" "" --sim address get
+compare "address set" "" --sim --trace address set 07
+compare "serial get" "" --sim serial get
+compare "serial set" "" --sim --trace serial set 01 02 03 04 05 06 07 08
+compare "baud set" "" --sim --trace baud set 115200
+compare "baud set refused" "" --sim --trace baud set 4800
+compare "led" "" --sim --trace led
+compare "led-r" "" --sim --trace led-r 20 05
+compare "buzzer" "" --sim --trace buzzer
+compare "mode active" "" --sim mode active
+compare "mode passive" "" --sim --trace mode passive
+compare "raw" "" --sim --trace raw AA 00 01 83 82 BB
+compare "raw without hex digits" "" --sim --trace raw zz
+compare "no reader at the address" "" --sim --trace --address 0A format get
+compare "--repeat" "" --sim --repeat 3 --interval 0 address get
+compare "batch, LF file" "" --sim batch batch-lf.txt
+compare "batch, CR LF file" "" --sim batch batch-crlf.txt
+compare "batch, LF stdin" batch-lf.txt --sim batch -
+compare "batch, CR LF stdin" batch-crlf.txt --sim batch -
+compare "batch, Chinese file name" "" --sim batch 批处理.txt
+compare "batch, Ctrl+Z in stdin" batch-ctrl-z.txt --sim batch -
+compare "batch, wrong line" "" --sim batch batch-wrong-line.txt
+compare "batch, missing file" "" --sim batch 没有.txt
+compare "field file with a Chinese name" "" --sim=读写器.json --address 07 serial get
+compare "--help" "" --help
+compare "format set --help" "" format set --help
+compare "--version" "" --version
+compare "no command" "" --sim
+compare "unknown command" "" --sim bogus
+compare "wrong format code" "" --sim format set 10
+compare "wrong address" "" --sim --address 21 format get
+compare "device library, no reader" "" --trace format get
+
+# expect NAME STATUS PATTERN ARGS... : the Windows build's status, and an extended regular
+# expression that its standard output or error must match.
+expect() {
+    local name=$1 status=$2 pattern=$3
+    shift 3
+    run windows "" "$wine" "$windows" "$@"
+    if [ "$(cat windows.status)" = "$status" ] && cat windows.out windows.err | grep -Eq "$pattern"; then
+        passed=$((passed + 1))
+        echo "ok    $name"
+        return
+    fi
+    failed=$((failed + 1))
+    echo "FAIL  $name: status $(cat windows.status), expected $status and /$pattern/"
+    cat windows.out windows.err | sed 's/^/      /'
+}
+
+# Wine shows a mouse and a keyboard of its own, which are no reader; a Windows without them has
+# no HID device at all.
+expect "devices, no reader" 2 \
+    "^(none of these would be used as the reader|no HID devices found: plug the reader in)" devices
+expect "library that cannot be loaded" 2 "^无法载入读写器库 missing\.dll：." \
+    --library missing.dll address get
+RFID_HID_DEVICE=bogus expect "bad RFID_HID_DEVICE" 2 \
+    'RFID_HID_DEVICE: "bogus": .* a device path such as \\\\\?\\hid#' format get
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
