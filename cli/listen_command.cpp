@@ -96,14 +96,14 @@ void CardPrinter::print(const SerialBlock& block) {
 void addListenCommand(CLI::App& app, Pass&) {
     CLI::App* listen = app.add_subcommand(
         "listen",
-        "Listen to a reader on a serial port and print each card it reports, one line each, "
-        "until Ctrl+C or SIGTERM (exit status 0) or until the port is lost (2). The port is "
-        "only read, never written.");
+        "Listen to a reader on a serial port and print each card it reports, one line each "
+        "(with --trace, each block received too), until Ctrl+C or SIGTERM (exit status 0) or "
+        "until the port is lost (2, as when it cannot be opened). The port is only read, never "
+        "written.");
     listen->add_option("PORT", "The serial port: a device path such as /dev/ttyUSB0, or its name")
         ->required();
     const std::string rates = CLI::detail::join(kBaudRateTexts, " ");
-    const std::string baudHelp =
-        "One of " + rates + " (default " + std::to_string(kDefaultBaudRate) + ")";
+    const std::string baudHelp = "One of " + rates;
     listen->add_option("--baud", baudHelp)
         ->default_val(kDefaultBaudRate)
         ->type_name("RATE")

@@ -132,17 +132,21 @@ TEST(ListenTest, StopsCleanlyOnSignalsPrintingWhatArrived) {
     }
 }
 
-TEST(ListenTest, ALostPortEndsWithStatus2WithoutSpinning) {
-    SerialReaderProcess reader({"s50:12345678", "pause:1000", "close"});
+// Listening to a quiet line costs next to nothing; a lost port ends the listening at once.
+TEST(ListenTest, AQuietLineCostsNothingAndALostPortEndsWithStatus2) {
+    SerialReaderProcess reader({"s50:12345678", "pause:1500", "close"});
     Listener listener(reader.path());
+    EXPECT_EQ(listener.process.readLine(), std::string(kS50) + "12345678");
+    const auto before = listener.process.cpuTimeSoFar();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    EXPECT_LT(listener.process.cpuTimeSoFar() - before, std::chrono::milliseconds(100));
+
     ASSERT_TRUE(reader.waitForStep("close"));
-    EXPECT_EQ(listener.process.restOfOutput(), Lines{std::string(kS50) + "12345678"});
+    EXPECT_EQ(listener.process.restOfOutput(), Lines{});
     EXPECT_EQ(listener.process.wait(), 2);
     const std::string err = listener.err();
     EXPECT_NE(err.find(reader.path() + " was lost"), std::string::npos) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-    // A second of listening to a quiet line, then the loss: hardly any processor time.
-    EXPECT_LT(listener.process.cpuTime(), std::chrono::milliseconds(200));
 }
 
 TEST(ListenTest, APortHeldByAnotherListenerIsRefused) {

@@ -1,19 +1,21 @@
 #pragma once
 // A program run beside a test: its standard output read line by line as it comes, signals sent
-// to it, and its exit status and CPU time collected at the end.
+// to it, the CPU time it uses, and its exit status.
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -113,18 +115,27 @@ public:
     int wait() {
         if (!status_) {
             int status = 0;
-            ::wait4(pid_, &status, 0, &usage_);
+            ::waitpid(pid_, &status, 0);
             status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         }
         return *status_;
     }
 
-    // The CPU time it used in all, once it has ended.
-    std::chrono::milliseconds cpuTime() const {
-        const auto ms = [](const timeval& time) {
-            return std::chrono::milliseconds(time.tv_sec * 1000 + time.tv_usec / 1000);
-        };
-        return ms(usage_.ru_utime) + ms(usage_.ru_stime);
+    // The CPU time it has used so far, while it runs (to a system clock tick).
+    std::chrono::milliseconds cpuTimeSoFar() const {
+        std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        // The fields after the program's name, which is in parentheses: user time is the 12th
+        // of them and system time the 13th.
+        std::istringstream fields(text.substr(text.rfind(')') + 2));
+        std::string field;
+        long long ticks = 0;
+        for (int number = 1; number <= 13 && fields >> field; ++number) {
+            if (number >= 12) {
+                ticks += std::stoll(field);
+            }
+        }
+        return std::chrono::milliseconds(ticks * 1000 / ::sysconf(_SC_CLK_TCK));
     }
 
 private:
@@ -132,7 +143,6 @@ private:
     int out_ = -1;
     std::string pending_;
     std::optional<int> status_;
-    rusage usage_{};
 };
 
 // rfidsim-serial playing a reader with the given steps; the port to open is `path`.
