@@ -1,12 +1,16 @@
-// rfidctl's parser without running anything: the input as one command line, and the input as a
-// batch file whose lines are all parsed and checked. The parser either gives a request naming a
-// command or throws CLI11's usage error, never anything else, and a usage error always says
-// something. A line is cut into the words CLI11 would cut it into. One parser serves every input,
-// as one serves every line of a batch.
+// rfidctl's parser without running anything: the input's first line as a command line, and the
+// whole input as a batch file whose lines are all parsed and checked. The parser either gives a
+// request naming a command or throws CLI11's usage error, never anything else, and a usage error
+// always says something. A line is cut into the words CLI11 would cut it into. One parser serves
+// every input, as one serves every line of a batch.
+//
+// In the input, "{" four digits "}" stands for that many letters A, so that short inputs reach
+// the bounds on long lines and long values; in a batch file, {self} stands for the file's path.
 
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -24,8 +28,22 @@
 
 namespace {
 
-// In a batch file, this word stands for the file's own path, so that an input can name itself.
 constexpr std::string_view kSelf = "{self}";
+
+std::string expanded(std::string_view text) {
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '{' && i + 5 < text.size() && text[i + 5] == '}' &&
+            std::all_of(text.begin() + i + 1, text.begin() + i + 5, isDigit)) {
+            out.append(std::stoul(std::string(text.substr(i + 1, 4))), 'A');
+            i += 5;
+        } else {
+            out.push_back(text[i]);
+        }
+    }
+    return out;
+}
 
 const std::string& batchFile() {
     static const std::string path = [] {
@@ -69,19 +87,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // "batch -" reads standard input, which must not wait for a terminal.
     static const bool quietInput = std::freopen("/dev/null", "r", stdin) != nullptr;
     FUZZ_CHECK(quietInput);
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const std::string text = expanded(std::string_view(reinterpret_cast<const char*>(data), size));
+    const std::string firstLine = text.substr(0, text.find('\n'));
 
     // As a command line, "batch FILE" reads FILE while parsing; a path could name a device
     // that never ends.
-    if (text.find('/') == std::string_view::npos) {
-        parse(std::string(text));
+    if (firstLine.find('/') == std::string::npos) {
+        parse(firstLine);
     }
-    FUZZ_CHECK(rfid::cli::commandWords(std::string(text)) == cli11Words(std::string(text)));
+    FUZZ_CHECK(rfid::cli::commandWords(firstLine) == cli11Words(firstLine));
 
-    std::string script(text);
-    for (std::size_t at = script.find(kSelf); at != std::string::npos;
-         at = script.find(kSelf, at + batchFile().size())) {
-        script.replace(at, kSelf.size(), batchFile());
+    std::string script;
+    for (std::size_t start = 0;;) {
+        const std::size_t at = text.find(kSelf, start);
+        script.append(text, start, at == std::string::npos ? std::string::npos : at - start);
+        if (at == std::string::npos) {
+            break;
+        }
+        script += batchFile();
+        start = at + kSelf.size();
     }
     std::ofstream(batchFile(), std::ios::binary | std::ios::trunc) << script;
     parse("batch \"" + batchFile() + "\"");
