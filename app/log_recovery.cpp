@@ -7,7 +7,7 @@
 
 #include "app/log_view/log_journal.h"
 #include "app/log_view/rtf_document.h"
-#include "app/log_view/streamed_save.h"
+#include "app/saving/streamed_save.h"
 #include "ui/dialogs.h"
 #include "ui/error_reporter.h"
 

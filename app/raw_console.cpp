@@ -7,10 +7,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <optional>
+#include <string>
 
+#include "app/saving/streamed_save.h"
 #include "link/whole_number.h"
 #include "ui/dialogs.h"
 #include "ui/error_reporter.h"
@@ -95,12 +96,22 @@ void RawConsole::Button6Click() {
         errors_.report(QStringLiteral("无法读取文件 %1：%2").arg(*path, file.errorString()));
         return;
     }
-    const QByteArray content = file.readAll();
+    // Frames are short; a file this large is not a console file, and would only freeze the box.
+    if (file.size() > kLargestConsoleFile) {
+        errors_.report(QStringLiteral("无法读取文件 %1：文件太大（%L2 字节，最多 %L3 字节）")
+                           .arg(*path)
+                           .arg(file.size())
+                           .arg(kLargestConsoleFile));
+        return;
+    }
+    const QByteArray content = file.read(kLargestConsoleFile);
     if (file.error() != QFileDevice::NoError) {
         errors_.report(QStringLiteral("无法读取文件 %1：%2").arg(*path, file.errorString()));
         return;
     }
-    QStringList lines = QString::fromUtf8(content).split(QLatin1Char('\n'));
+    const rfid::ConsoleText text =
+        rfid::decodeConsoleFile(std::string_view(content.constData(), content.size()));
+    QStringList lines = QString::fromStdString(text.utf8).split(QLatin1Char('\n'));
     // A final line break ends the last line; it does not start another one.
     if (!lines.isEmpty() && lines.last().isEmpty()) {
         lines.removeLast();
@@ -111,6 +122,7 @@ void RawConsole::Button6Click() {
         }
     }
     Memo1->setPlainText(lines.join(QLatin1Char('\n')));
+    encoding_ = text.encoding;
 }
 
 void RawConsole::Button5Click() {
@@ -118,22 +130,21 @@ void RawConsole::Button5Click() {
     if (!path) {
         return;
     }
-    QByteArray content;
+    std::string content;
     for (const QString& line : consoleLines()) {
-        content += line.toUtf8() + "\r\n";
+        content += line.toStdString() + "\r\n";
     }
-    // Written beside the target and renamed over it, so a failed save leaves the old file whole;
-    // in a folder that allows no new file, a writable file is still overwritten in place.
-    QSaveFile file(*path);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() ||
-        !file.commit()) {
-        errors_.report(QStringLiteral("无法保存文件 %1：%2").arg(*path, file.errorString()));
+    content = rfid::encodeConsoleFile(content, encoding_);
+    QString error;
+    const auto write = [&content](const WriteBytes& writeBytes) { return writeBytes(content); };
+    if (saveStreamed(*path, write, &error) != SaveResult::Saved) {
+        errors_.report(error);
     }
 }
 
 void RawConsole::Button7Click() {
     Memo1->clear();
+    encoding_ = rfid::ConsoleEncoding::Utf8;
 }
 
 void RawConsole::CheckBox3Click() {

@@ -5,6 +5,7 @@
 
 #include <QGroupBox>
 
+#include "app/console_text.h"
 #include "ui/continuous_loop.h"
 
 class ErrorReporter;
@@ -13,6 +14,9 @@ class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+
+// Console files hold a few frames; larger files are refused rather than loaded.
+inline constexpr qint64 kLargestConsoleFile = 4 << 20;
 
 class RawConsole : public QGroupBox {
     Q_OBJECT
@@ -44,4 +48,6 @@ private:
     QPushButton* Button5;
     QPushButton* Button7;
     ContinuousLoop autoSend_;
+    // What the loaded file was written in, so that it is saved back the same; new text is UTF-8.
+    rfid::ConsoleEncoding encoding_ = rfid::ConsoleEncoding::Utf8;
 };

@@ -8,44 +8,10 @@
 
 #include "app/log_view/rtf_document.h"
 #include "fuzz/fuzz_check.h"
+#include "link/utf8_validity.h"
 #include "log_view/rtf_text.h"
 
 namespace {
-
-bool isValidUtf8(std::string_view text) {
-    for (std::size_t at = 0; at < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[at]);
-        std::size_t length = 1;
-        char32_t value = lead;
-        char32_t minimum = 0;
-        if (lead >= 0x80) {
-            if ((lead & 0xE0) == 0xC0) {
-                length = 2, value = lead & 0x1F, minimum = 0x80;
-            } else if ((lead & 0xF0) == 0xE0) {
-                length = 3, value = lead & 0x0F, minimum = 0x800;
-            } else if ((lead & 0xF8) == 0xF0) {
-                length = 4, value = lead & 0x07, minimum = 0x10000;
-            } else {
-                return false;
-            }
-        }
-        if (at + length > text.size()) {
-            return false;
-        }
-        for (std::size_t i = 1; i < length; ++i) {
-            const auto next = static_cast<unsigned char>(text[at + i]);
-            if ((next & 0xC0) != 0x80) {
-                return false;
-            }
-            value = (value << 6) | (next & 0x3F);
-        }
-        if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-            return false;
-        }
-        at += length;
-    }
-    return true;
-}
 
 // Braces outside escapes open and close groups; the whole document is one group.
 void checkGroups(std::string_view document) {
@@ -90,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(read.has_value());
     FUZZ_CHECK(read->size() == lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (isValidUtf8(lines[i])) {
+        if (rfid::isValidUtf8(lines[i])) {
             FUZZ_CHECK((*read)[i] == lines[i]);
         }
     }

@@ -21,7 +21,7 @@
 
 #include "app/log_view/log_document.h"
 #include "app/log_view/log_journal.h"
-#include "app/log_view/streamed_save.h"
+#include "app/saving/streamed_save.h"
 
 class QMenu;
 

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "app/raw_console.h"
 #include "tests/app/window_fixture.h"
 #include "ui/continuous_loop.h"
 
@@ -79,6 +80,8 @@ private slots:
     void loadErrors();
     void saveWritesExactlyTheTypedName();
     void saveError();
+    void olderChineseEncodingRoundTrip();
+    void oversizedFileRefused();
     void clear();
     void autoSendUntickedInsideTheWait();
     void autoSendRunsUntilUnticked();
@@ -215,6 +218,45 @@ void ConsoleAndLoopsTest::saveError() {
              QStringLiteral("AA 00 03 85 01 78 ff BB"));
     f.find<QPushButton>("Button5")->click();
     QCOMPARE(f.errors.messages.size(), 1);
+}
+
+void ConsoleAndLoopsTest::olderChineseEncodingRoundTrip() {
+    WindowFixture f;
+    QTemporaryDir dir;
+    // "帧数据 AA 00" and "载入" in GBK, as older tools save console files.
+    const QByteArray gbk("\xD6\xA1\xCA\xFD\xBE\xDD AA 00\r\n\xD4\xD8\xC8\xEB\r\n");
+    writeFile(dir.filePath("gbk.txt"), gbk);
+    auto* memo = f.find<QPlainTextEdit>("Memo1");
+    f.dialogs.answers = {dir.filePath("gbk.txt"), dir.filePath("back.txt")};
+    f.find<QPushButton>("Button6")->click();
+    QCOMPARE(memo->toPlainText(), QStringLiteral("帧数据 AA 00\n载入"));
+    f.find<QPushButton>("Button5")->click();
+    QCOMPARE(readFile(dir.filePath("back.txt")), gbk);
+
+    // Cleared, the box starts new text, which is saved as UTF-8.
+    f.find<QPushButton>("Button7")->click();
+    memo->setPlainText(QStringLiteral("载入"));
+    f.dialogs.answers = {dir.filePath("new.txt")};
+    f.find<QPushButton>("Button5")->click();
+    QCOMPARE(readFile(dir.filePath("new.txt")), QStringLiteral("载入\r\n").toUtf8());
+    QVERIFY(f.errors.messages.isEmpty());
+}
+
+void ConsoleAndLoopsTest::oversizedFileRefused() {
+    WindowFixture f;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("huge.txt");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(kLargestConsoleFile + 1));
+    }
+    f.dialogs.answers = {path};
+    f.find<QPushButton>("Button6")->click();
+    QCOMPARE(f.errors.messages.size(), 1);
+    QVERIFY(f.errors.messages.front().contains(QStringLiteral("文件太大")));
+    QCOMPARE(f.find<QPlainTextEdit>("Memo1")->toPlainText(),
+             QStringLiteral("AA 00 03 85 01 78 ff BB"));
 }
 
 void ConsoleAndLoopsTest::clear() {

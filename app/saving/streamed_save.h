@@ -1,7 +1,8 @@
 #pragma once
-// Saving a file that is produced piece by piece: the pieces go through a write function into
-// whatever holds the target until it is complete (for now a temporary file beside it, renamed
-// over it at the end), so that a failed or cancelled save leaves the old file whole.
+// Saving a file that is produced piece by piece: the pieces go through a write function into a
+// temporary file beside the target, renamed over it at the end. Where the folder allows no new
+// file, a writable target is overwritten in place once the content is complete, and put back as
+// it was when that write fails. Either way a failed or cancelled save leaves the old file whole.
 
 #include <QString>
 #include <functional>
