@@ -1,11 +1,14 @@
 #include "app/application.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "app/command_line.h"
 #include "app/log_recovery.h"
@@ -22,21 +25,14 @@
 
 namespace {
 
-std::optional<std::string> toStd(const std::optional<QString>& text) {
-    if (!text) {
-        return std::nullopt;
-    }
-    return text->toStdString();
-}
-
 // The error text of loading the field file at `path` into the simulator; empty on success.
-std::string loadField(rfid::DynamicReaderLibrary& library, const QString& path) {
+std::string loadField(rfid::DynamicReaderLibrary& library, const std::string& path) {
     const rfid::SimulatorControl control(
         [&library](const char* name) { return library.lookup(name); });
     if (!control.available()) {
         return "the reader library has no simulator control functions";
     }
-    return control.loadFieldFile(path.toStdString());
+    return control.loadFieldFile(path);
 }
 
 void nameProgram() {
@@ -51,15 +47,16 @@ int runApplication(int argc, char** argv) {
     // display.
     CommandLine options;
     {
+        const std::vector<std::string> arguments(argv, argv + argc);
         QCoreApplication reading(argc, argv);
         nameProgram();
-        options = parseCommandLine(QCoreApplication::arguments());
+        options = parseCommandLine(arguments);
     }
     QApplication app(argc, argv);
     nameProgram();
     QApplication::setApplicationDisplayName(QStringLiteral("RFID"));
     rfid::DynamicReaderLibrary library(rfid::chooseReaderLibrary(
-        toStd(options.library), options.simulator || options.fieldFile.has_value(),
+        options.library, options.simulator || options.fieldFile.has_value(),
         std::getenv(rfid::kLibraryEnvironmentVariable), rfid::programDirectory()));
     // A field file that cannot be loaded leaves the simulator on its default field: the window
     // still opens, and says why over itself.
@@ -68,7 +65,8 @@ int runApplication(int argc, char** argv) {
         const std::string error = loadField(library, *options.fieldFile);
         if (!error.empty()) {
             fieldError = QStringLiteral("无法载入卡片场 %1：%2\n使用模拟读卡器的默认卡片场。")
-                             .arg(*options.fieldFile, QString::fromStdString(error));
+                             .arg(QFile::decodeName(QByteArray::fromStdString(*options.fieldFile)),
+                                  QString::fromStdString(error));
             std::fprintf(stderr, "%s\n", fieldError.toLocal8Bit().constData());
         }
     }
