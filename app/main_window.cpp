@@ -202,6 +202,17 @@ void TForm1::buildStatusBar() {
         bar->addWidget(panel);
         statusPanels_[index] = panel;
     }
+    // Beside the four panels rather than in one of them: it appears with the first loop and
+    // keeps the last loop's tally once that loop has ended.
+    loopStatisticsPanel_ = named<QLabel>("LoopStatisticsPanel", QString(), bar);
+    loopStatisticsPanel_->setFrameShape(QFrame::StyledPanel);
+    loopStatisticsPanel_->hide();
+    bar->addWidget(loopStatisticsPanel_, 1);
+    session_.reportLoopStatisticsTo([this](const rfid::LoopStatistics& statistics) {
+        loopStatisticsPanel_->setText(
+            QString::fromStdString(rfid::loopStatisticsPanelText(statistics)));
+        loopStatisticsPanel_->show();
+    });
 }
 
 void TForm1::installPage(int index, Page* page) {

@@ -100,6 +100,7 @@ private:
     SystemCommandsPage* systemCommands_ = nullptr;
     std::vector<Page*> cardPages_;
     std::array<QLabel*, 4> statusPanels_{};
+    QLabel* loopStatisticsPanel_ = nullptr;
     QTimer Timer1;
     // Set while a page-selection operation switches pages: that is no page change by the
     // operator, so the loop boxes stay ticked.

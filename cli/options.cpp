@@ -76,7 +76,9 @@ void addGlobalOptions(CLI::App& app, GlobalOptions& options) {
            "Reader address put into every frame, 00 to 20 (default 00)")
         ->type_name("HH");
     app.add_flag("--trace", options.trace, "Show every frame sent and received");
-    app.add_option("--repeat", options.repeat, "Run the command N times (default 1)")
+    app.add_option("--repeat", options.repeat,
+                   "Run the command N times (default 1); the passes, failures and rate then end on "
+                   "standard error")
         ->type_name("N")
         ->check(CLI::PositiveNumber);
     app.add_option("--interval", options.intervalMs,

@@ -86,6 +86,9 @@ int runCommandLine(int argc, const char* const* argv) {
         std::cerr << "rfidctl: " << problem << '\n';
         session.requestStop();
     });
+    session.reportLoopStatisticsTo([](const LoopStatistics& statistics) {
+        std::cerr << "rfidctl: " << loopStatisticsText(statistics) << '\n';
+    });
     try {
         return runRequest(session, request);
     } catch (const CLI::ParseError& error) {

@@ -1,6 +1,7 @@
 #include "cli/runner.h"
 
 #include "cli/exit_status.h"
+#include "link/loop_tally.h"
 
 namespace rfid::cli {
 
@@ -12,13 +13,19 @@ int runRequest(Session& session, const Request& request) {
         session.readingState = ReadingState::UsbDebug;
     }
     RunStatus status;
+    LoopTally tally(session);
     for (int pass = 0; pass < request.options.repeat && !session.stopping(); ++pass) {
         if (pass > 0) {
             session.Delayy(request.options.intervalMs);
         }
         session.ReceivedHex.clear();
         const PassStatus own = request.pass(session);
+        tally.pass();
         status.add(own.value_or(exitStatus(classifyReply(session.ReceivedHex))));
+    }
+    // A stopped session (a library that cannot be loaded) ran nothing worth a tally.
+    if (request.options.repeat > 1 && !session.stopping()) {
+        session.reportLoopStatistics(tally.statistics());
     }
     session.setadd = outerAddress;
     session.readingState = outerState;

@@ -122,6 +122,7 @@ Outcome Session::run(const Operation& operation) {
     Send(operation.command);
     Delay(operation.waitMs);
     const Outcome outcome = classifyReply(ReceivedHex);
+    outcomes_.add(outcome);
     if (stopping_) {
         return outcome;
     }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "link/clock.h"
+#include "link/loop_statistics.h"
 #include "link/operation.h"
 #include "link/reader_library.h"
 #include "link/reply.h"
@@ -26,6 +27,9 @@ enum class ReadingState {
 using EventPump = std::function<void(std::chrono::milliseconds mayBlockFor)>;
 // Receives every log line exactly as built, line breaks included.
 using LogSink = std::function<void(std::string line)>;
+// Receives a running loop's tally, now and then and when it ends.
+using LoopStatisticsSink = std::function<void(const LoopStatistics& statistics)>;
+
 // Receives why the reader library could not be loaded or lacks a function.
 using LibraryProblemSink = std::function<void(const std::string& problem)>;
 
@@ -70,6 +74,17 @@ public:
     // it, followed by the operation's no-reply report.
     void reportLibraryProblemsTo(LibraryProblemSink sink) { libraryProblems_ = std::move(sink); }
 
+    // How the reported operations run so far ended.
+    const OutcomeCounts& outcomes() const { return outcomes_; }
+    // Where continuous loops report their tally; without a sink it goes nowhere.
+    void reportLoopStatisticsTo(LoopStatisticsSink sink) { loopStatistics_ = std::move(sink); }
+    void reportLoopStatistics(const LoopStatistics& statistics) const {
+        if (loopStatistics_) {
+            loopStatistics_(statistics);
+        }
+    }
+    std::int64_t tickMs() const { return clock_.tickMs(); }
+
     // "hh:mm:ss AM/PM" now.
     std::string stamp() const;
     void addLine(std::string line) const;
@@ -84,6 +99,8 @@ private:
     EventPump pump_;
     LogSink sink_;
     LibraryProblemSink libraryProblems_;
+    LoopStatisticsSink loopStatistics_;
+    OutcomeCounts outcomes_;
     bool stopping_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <optional>
 
+#include "link/loop_tally.h"
 #include "link/whole_number.h"
 #include "ui/error_reporter.h"
 
@@ -11,11 +12,54 @@ ContinuousLoop::ContinuousLoop(rfid::Session& session, ErrorReporter& errors,
                                LoopDeclaration declaration)
     : session_(session), errors_(errors), declaration_(std::move(declaration)) {}
 
+namespace {
+
+// Often enough to watch, rarely enough that a loop of thousands of passes a second does not
+// spend its time drawing the status bar.
+constexpr std::int64_t kStatisticsIntervalMs = 250;
+
+// Reports the tally when the loop starts, then every interval, and when the loop ends. A pass
+// counts once its first operation has run, so that the passes and the outcomes agree however
+// the loop ends.
+class StatisticsReport {
+public:
+    explicit StatisticsReport(const rfid::Session& session) : session_(session), tally_(session) {
+        session_.reportLoopStatistics(tally_.statistics());
+        lastMs_ = session_.tickMs();
+    }
+    ~StatisticsReport() { session_.reportLoopStatistics(tally_.statistics()); }
+    StatisticsReport(const StatisticsReport&) = delete;
+    StatisticsReport& operator=(const StatisticsReport&) = delete;
+
+    void pass() {
+        tally_.pass();
+        const std::int64_t now = session_.tickMs();
+        if (now - lastMs_ >= kStatisticsIntervalMs) {
+            lastMs_ = now;
+            session_.reportLoopStatistics(tally_.statistics());
+        }
+    }
+
+private:
+    const rfid::Session& session_;
+    rfid::LoopTally tally_;
+    std::int64_t lastMs_ = 0;
+};
+
+}  // namespace
+
 void ContinuousLoop::run() {
+    if (!declaration_.box->isChecked() || session_.stopping()) {
+        return;
+    }
+    StatisticsReport statistics(session_);
     while (declaration_.box->isChecked() && !session_.stopping()) {
         for (const LoopStep& step : declaration_.steps) {
             const int errorsBefore = errors_.reportedHere();
             step.button->click();
+            if (&step == &declaration_.steps.front()) {
+                statistics.pass();
+            }
             if (session_.stopping() || errors_.reportedHere() != errorsBefore) {
                 return;
             }

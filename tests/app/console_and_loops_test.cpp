@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -16,6 +17,7 @@
 #include <functional>
 
 #include "app/raw_console.h"
+#include "settings/system_commands.h"
 #include "tests/app/window_fixture.h"
 #include "ui/continuous_loop.h"
 
@@ -90,6 +92,7 @@ private slots:
     void autoSendEndsOnPeriodError();
     void nestedErrorLeavesTheWaitingLoopRunning();
     void loopEndsOnPauseFieldError();
+    void loopStatisticsInTheStatusBar();
     void loopNestedInsideAnothersWait();
     void operatorPageChangeEndsLoop();
     void closingTheWindowEndsRunningLoops();
@@ -386,6 +389,40 @@ void ConsoleAndLoopsTest::loopEndsOnPauseFieldError() {
     box.setChecked(false);
     loop.run();
     QCOMPARE(presses, 1);
+}
+
+void ConsoleAndLoopsTest::loopStatisticsInTheStatusBar() {
+    WindowFixture f(apptest::WindowOptions{false, 1});
+    auto* panel = f.find<QLabel>("LoopStatisticsPanel");
+    QVERIFY(!panel->isVisibleTo(f.window.get()));
+    QCheckBox box;
+    QPushButton button;
+    QLineEdit pause("0");
+    QStringList shownAtPress;
+    QObject::connect(&button, &QPushButton::clicked, [&] {
+        shownAtPress.append(panel->isVisibleTo(f.window.get()) ? panel->text() : QString());
+        // The second pass gets no reply, the fourth a damaged one; the fifth is the last.
+        const int press = static_cast<int>(shownAtPress.size());
+        if (press == 2) {
+            f.control.injectFault(rfid::SimFault::NoReply, 0, 1);
+        } else if (press == 4) {
+            f.control.injectFault(rfid::SimFault::DamagedStatus, 0x11, 1);
+        }
+        f.window->session().run(rfid::readAddress());
+        box.setChecked(press < 5);
+    });
+    ContinuousLoop loop(f.window->session(), f.errors,
+                        {&box, &pause, {{&button, LoopWait::Delay, 0}}});
+    box.setChecked(true);
+    loop.run();
+    QCOMPARE(shownAtPress.size(), 5);
+    // It appears as the loop starts, and holds the whole loop's tally once the loop ends.
+    QVERIFY(shownAtPress.front().startsWith(QStringLiteral("  循环 0 次  失败 0（")));
+    QVERIFY(panel->isVisibleTo(f.window.get()));
+    QVERIFY2(panel->text().startsWith(
+                 QStringLiteral("  循环 5 次  失败 2（状态01 0，无应答 1，损坏 1）  ")),
+             qPrintable(panel->text()));
+    QVERIFY(panel->text().endsWith(QStringLiteral(" 次/秒")));
 }
 
 void ConsoleAndLoopsTest::loopNestedInsideAnothersWait() {

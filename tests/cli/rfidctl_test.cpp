@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -116,9 +117,6 @@ TEST(RfidctlTest, CommandsPrintTheLogLinesAndExitByTheLastReply) {
         {{"--sim", "--trace", "--address", "0A", "format", "get"},
          2,
          {"发送...AA0a018388BB", "通讯错误，没有接收到数据..   <T>", ""}},
-        {{"--sim", "--repeat", "2", "--interval", "0", "address", "get"},
-         0,
-         {"系统地址为 : 00   <T>", "", "系统地址为 : 00   <T>", ""}},
     };
     for (const Case& c : cases) {
         const auto run = runRfidctl(c.args);
@@ -126,6 +124,37 @@ TEST(RfidctlTest, CommandsPrintTheLogLinesAndExitByTheLastReply) {
         EXPECT_EQ(shownLines(run.out), c.lines) << describe(c.args);
         EXPECT_EQ(run.err, "") << describe(c.args);
     }
+}
+
+// A repeated command ends with its passes, its failures by kind and its rate on stderr; a
+// single run says nothing there.
+TEST(RfidctlTest, RepeatedRunsEndWithTheirTally) {
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::vector<std::string> lines;
+        std::string tally;  // up to the rate
+    } cases[] = {
+        {{"--sim", "--repeat", "2", "--interval", "0", "address", "get"},
+         0,
+         {"系统地址为 : 00   <T>", "", "系统地址为 : 00   <T>", ""},
+         "rfidctl: 2 passes, 0 failed (status 01: 0, no reply: 0, damaged: 0), "},
+        // No reader answers at 0a.
+        {{"--sim", "--repeat", "3", "--interval", "0", "--address", "0a", "format", "get"},
+         2,
+         {"通讯错误，没有接收到数据..   <T>", "", "通讯错误，没有接收到数据..   <T>", "",
+          "通讯错误，没有接收到数据..   <T>", ""},
+         "rfidctl: 3 passes, 3 failed (status 01: 0, no reply: 3, damaged: 0), "},
+    };
+    const std::regex rate(R"([0-9]+\.[0-9] passes/s\n)");
+    for (const auto& c : cases) {
+        const auto run = runRfidctl(c.args);
+        EXPECT_EQ(run.status, c.status) << describe(c.args);
+        EXPECT_EQ(shownLines(run.out), c.lines) << describe(c.args);
+        ASSERT_TRUE(run.err.starts_with(c.tally)) << describe(c.args) << run.err;
+        EXPECT_TRUE(std::regex_match(run.err.substr(c.tally.size()), rate)) << run.err;
+    }
+    EXPECT_EQ(runRfidctl({"--sim", "--repeat", "1", "address", "get"}).err, "");
 }
 
 // Wrong usage sends nothing, prints nothing on stdout and says what is wrong on stderr.
@@ -202,9 +231,12 @@ TEST(RfidctlTest, OutputThatCannotBeWrittenExits74) {
     for (const auto& c : cases) {
         const auto run = runRfidctl(c.args, {}, {}, c.output);
         EXPECT_EQ(run.status, 74) << describe(c.args);
-        EXPECT_EQ(run.err,
-                  "rfidctl: cannot write to standard output: " + std::string(c.reason) + "\n")
-            << describe(c.args);
+        // A repeated run's tally goes before it.
+        EXPECT_TRUE(
+            run.err.ends_with(
+                "\nrfidctl: cannot write to standard output: " + std::string(c.reason) + "\n") ||
+            run.err == "rfidctl: cannot write to standard output: " + std::string(c.reason) + "\n")
+            << describe(c.args) << run.err;
     }
     // Nothing printed, nothing to fail.
     EXPECT_EQ(runRfidctl({"--sim", "mode", "active"}, {}, {}, Output::Closed).status, 0);

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs the same rfidctl commands with the Linux build and with the Windows build under wine, and
 # compares standard output, standard error and exit status byte for byte; only the time stamps
-# ("hh:mm:ss AM/PM") are masked, since the two runs fall in different seconds. Where the two
-# systems are bound to differ (their device lists, the loader's words), the Windows build's
-# status and message are checked on their own.
+# ("hh:mm:ss AM/PM") and a repeated run's rate are masked, since the two runs fall in different
+# seconds and run at their own pace. Where the two systems are bound to differ (their device
+# lists, the loader's words), the Windows build's status and message are checked on their own.
 #
 #   rfidctl_matches_linux.sh WINE WINDOWS_RFIDCTL LINUX_RFIDCTL
 set -uo pipefail
@@ -51,7 +51,8 @@ run() {
     shift 2
     "$@" < "${input:-/dev/null}" > "$prefix.out" 2> "$prefix.err"
     echo $? > "$prefix.status"
-    sed -Ei 's/[01][0-9]:[0-5][0-9]:[0-5][0-9] [AP]M/<T>/g' "$prefix.out" "$prefix.err"
+    sed -Ei -e 's/[01][0-9]:[0-5][0-9]:[0-5][0-9] [AP]M/<T>/g' \
+        -e 's/[0-9]+\.[0-9] passes\/s$/<R> passes\/s/' "$prefix.out" "$prefix.err"
 }
 
 # compare NAME INPUT ARGS...
