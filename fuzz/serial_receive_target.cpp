@@ -54,18 +54,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     while (!input.empty()) {
         const auto block = input.bytes(input.byte());
-        const std::string before = session.ReceivedHex;
+        // Only the end of the text before is kept for the check: copying all of it for every
+        // block would make the target too slow to fuzz.
+        const std::size_t sizeBefore = session.ReceivedHex.size();
+        const std::string tailBefore =
+            session.ReceivedHex.substr(sizeBefore - std::min<std::size_t>(sizeBefore, 16));
         const std::size_t linesBefore = lines.size();
         rfid::receiveSerialBytes(session, block.data(), block.size());
-        FUZZ_CHECK(rfid::fuzz::isCompactUpperHex(session.ReceivedHex));
+        // What the block added; the whole text is checked once the blocks are in.
+        const std::string_view text = session.ReceivedHex;
+        FUZZ_CHECK(text.size() % 2 == 0);
+        FUZZ_CHECK(rfid::fuzz::isCompactUpperHex(
+            text.substr(text.size() - std::min(text.size(), 2 * block.size() + 16))));
         FUZZ_CHECK(session.ReceivedHex.size() <= rfid::kSerialTextLimit);
 
         switch (session.readingState) {
             case rfid::ReadingState::ReadWrite: {
                 FUZZ_CHECK(lines.size() == linesBefore);
-                const std::string all = before + rfid::bytesToHex(block.data(), block.size());
-                FUZZ_CHECK(session.ReceivedHex ==
-                           all.substr(all.size() - std::min(all.size(), rfid::kSerialTextLimit)));
+                // The newest bytes, up to the bound: what was there, then the block.
+                const std::string all =
+                    tailBefore + rfid::bytesToHex(block.data(), block.size());
+                const std::size_t expected =
+                    std::min(sizeBefore + 2 * block.size(), rfid::kSerialTextLimit);
+                const std::size_t compared = std::min(expected, all.size());
+                FUZZ_CHECK(session.ReceivedHex.size() == expected);
+                FUZZ_CHECK(session.ReceivedHex.compare(expected - compared, compared, all,
+                                                       all.size() - compared) == 0);
                 break;
             }
             case rfid::ReadingState::UsbDebug:
@@ -83,6 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 break;
         }
     }
+
+    FUZZ_CHECK(rfid::fuzz::isCompactUpperHex(session.ReceivedHex));
 
     // checkcard on whatever text ReceivedHex may hold.
     session.ReceivedHex = std::string(reinterpret_cast<const char*>(data), size);
