@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,7 +54,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     session.readingState = kStates[input.byte() % 3];
 
     while (!input.empty()) {
-        const auto block = input.bytes(input.byte());
+        // A block is its length and its bytes; a length of 0 is a run instead, a byte and a
+        // count of 256 bytes (up to 128, just past the bound on the text kept), so that short
+        // inputs reach that bound.
+        std::vector<std::uint8_t> run;
+        std::span<const std::uint8_t> block;
+        if (const std::uint8_t length = input.byte(); length != 0) {
+            block = input.bytes(length);
+        } else {
+            const std::uint8_t value = input.byte();
+            run.assign(std::size_t{input.byte()} % 129 * 256, value);
+            block = run;
+        }
         // Only the end of the text before is kept for the check: copying all of it for every
         // block would make the target too slow to fuzz.
         const std::size_t sizeBefore = session.ReceivedHex.size();
@@ -72,8 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case rfid::ReadingState::ReadWrite: {
                 FUZZ_CHECK(lines.size() == linesBefore);
                 // The newest bytes, up to the bound: what was there, then the block.
-                const std::string all =
-                    tailBefore + rfid::bytesToHex(block.data(), block.size());
+                const std::string all = tailBefore + rfid::bytesToHex(block.data(), block.size());
                 const std::size_t expected =
                     std::min(sizeBefore + 2 * block.size(), rfid::kSerialTextLimit);
                 const std::size_t compared = std::min(expected, all.size());

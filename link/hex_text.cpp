@@ -60,15 +60,14 @@ std::vector<std::uint8_t> hexToBytes(std::string_view text) {
 }
 
 std::string hexByte(std::uint8_t value) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    return {kDigits[value >> 4], kDigits[value & 0x0F]};
+    return {kUpperHexDigits[value >> 4], kUpperHexDigits[value & 0x0F]};
 }
 
 std::string bytesToHex(const std::uint8_t* bytes, std::size_t count) {
-    std::string out;
-    out.reserve(count * 2);
+    std::string out(count * 2, '\0');
     for (std::size_t i = 0; i < count; ++i) {
-        out += hexByte(bytes[i]);
+        out[2 * i] = kUpperHexDigits[bytes[i] >> 4];
+        out[2 * i + 1] = kUpperHexDigits[bytes[i] & 0x0F];
     }
     return out;
 }

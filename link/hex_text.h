@@ -24,6 +24,7 @@ std::vector<std::uint8_t> hexToBytes(std::string_view text);
 
 // Two upper-case digits.
 std::string hexByte(std::uint8_t value);
+inline constexpr char kUpperHexDigits[] = "0123456789ABCDEF";
 
 // Compact upper-case text of `bytes`.
 std::string bytesToHex(const std::uint8_t* bytes, std::size_t count);

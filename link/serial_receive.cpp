@@ -65,13 +65,16 @@ void checkcard(Session& session) {
 }
 
 std::string appendSerialBytes(std::string& received, const std::uint8_t* bytes, std::size_t count) {
-    std::string trace;
-    trace.reserve(3 * count);
+    std::string trace(3 * count, ' ');
+    const std::size_t start = received.size();
+    received.resize(start + 2 * count);
     for (std::size_t index = 0; index < count; ++index) {
-        const std::string digits = hexByte(bytes[index]);
-        trace += ' ';
-        trace += digits;
-        received += digits;
+        const char high = kUpperHexDigits[bytes[index] >> 4];
+        const char low = kUpperHexDigits[bytes[index] & 0x0F];
+        trace[3 * index + 1] = high;
+        trace[3 * index + 2] = low;
+        received[start + 2 * index] = high;
+        received[start + 2 * index + 1] = low;
     }
     if (received.size() > kSerialTextLimit) {
         // Whole bytes only, so the text stays pairs of digits.
