@@ -166,6 +166,9 @@ RFID_HID_DEVICE=bogus expect "bad RFID_HID_DEVICE" 2 \
 
 expect "mifare dump into a missing folder" 64 "^rfidctl: cannot write 没有/转储\.bin: ." \
     --sim=mifare.json mifare dump -o 没有/转储.bin
+cp "$(dirname "$windows")/librfidsim.dll" 模拟器.dll
+RFID_READER_LIBRARY=模拟器.dll expect "RFID_READER_LIBRARY with a Chinese name" 0 "^系统地址为 : 00" \
+    address get
 expect "listen" 64 "^rfidctl listen: serial ports are not available on Windows yet$" listen COM1
 
 echo "$passed passed, $failed failed"
