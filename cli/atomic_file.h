@@ -4,6 +4,7 @@
 // that cannot be written is found out when the temporary file is made, before any work.
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -29,13 +30,15 @@ public:
     const std::string& path() const { return path_; }
 
 private:
-    AtomicFile(std::string path, std::string temporary, int fd)
-        : path_(std::move(path)), temporary_(std::move(temporary)), fd_(fd) {}
+    AtomicFile(std::string path, std::filesystem::path temporary, std::intptr_t file)
+        : path_(std::move(path)), temporary_(std::move(temporary)), file_(file) {}
+    // Closes and removes the temporary file. It, open() and commit() are written once per
+    // system (atomic_file_posix.cpp, atomic_file_windows.cpp).
     void discard();
 
     std::string path_;
-    std::string temporary_;
-    int fd_ = -1;
+    std::filesystem::path temporary_;  // empty once renamed or removed
+    std::intptr_t file_ = -1;  // the temporary file, open: a descriptor or a HANDLE; -1 when closed
 };
 
 }  // namespace rfid::cli

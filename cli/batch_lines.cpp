@@ -1,13 +1,9 @@
 #include "cli/batch_lines.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <CLI/CLI.hpp>
 #include <array>
-#include <cerrno>
-#include <cstring>
+
+#include "cli/batch_input.h"
 
 namespace rfid::cli {
 namespace {
@@ -15,49 +11,6 @@ namespace {
 CLI::ValidationError batchError(const std::string& message) {
     return CLI::ValidationError("batch", message);
 }
-
-// Standard input, or the named file opened for reading and closed again.
-class Input {
-public:
-    explicit Input(const std::string& source) : source_(source) {
-        if (source == "-") {
-            return;
-        }
-        fd_ = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd_ < 0) {
-            throw batchError("cannot read " + source + ": " + std::strerror(errno));
-        }
-        struct stat status {};
-        if (::fstat(fd_, &status) == 0 && S_ISDIR(status.st_mode)) {
-            ::close(fd_);
-            throw batchError("cannot read " + source + ": it is a folder");
-        }
-    }
-    ~Input() {
-        if (fd_ != STDIN_FILENO) {
-            ::close(fd_);
-        }
-    }
-    Input(const Input&) = delete;
-    Input& operator=(const Input&) = delete;
-
-    // The next piece into `buffer`; 0 at the end.
-    std::size_t read(std::array<char, 65536>& buffer) {
-        for (;;) {
-            const ssize_t got = ::read(fd_, buffer.data(), buffer.size());
-            if (got >= 0) {
-                return static_cast<std::size_t>(got);
-            }
-            if (errno != EINTR) {
-                throw batchError("cannot read " + source_ + ": " + std::strerror(errno));
-            }
-        }
-    }
-
-private:
-    const std::string& source_;
-    int fd_ = STDIN_FILENO;
-};
 
 class Lines {
 public:
@@ -98,11 +51,11 @@ private:
 }  // namespace
 
 std::vector<BatchLine> readBatchLines(const std::string& source) {
-    Input input(source);
+    BatchInput input(source);
     Lines lines;
     std::string line;
     std::array<char, 65536> buffer;
-    while (const std::size_t got = input.read(buffer)) {
+    while (const std::size_t got = input.read(buffer.data(), buffer.size())) {
         const std::string_view piece(buffer.data(), got);
         std::size_t start = 0;
         for (std::size_t end = piece.find('\n'); end != std::string_view::npos;

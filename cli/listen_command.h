@@ -21,7 +21,8 @@ void addListenCommand(CLI::App& app, Pass& chosen);
 
 // Listens as the parsed "listen" subcommand says until SIGINT or SIGTERM (exit status 0,
 // after printing what had arrived), or until the port is lost (2). A port that cannot be opened
-// gives 2 as well; options that only concern reader libraries give 64.
+// gives 2 as well; options that only concern reader libraries give 64. One file per system:
+// on Windows it says that serial ports are not available there yet, and gives 64.
 int runListenCommand(const CLI::App& listen, const GlobalOptions& options, std::ostream& out,
                      std::ostream& err);
 

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <thread>
@@ -12,6 +11,7 @@
 #include "cli/listen_command.h"
 #include "cli/parser.h"
 #include "cli/runner.h"
+#include "link/environment_variable.h"
 #include "link/library_choice.h"
 #include "link/log_line.h"
 #include "link/reader_library.h"
@@ -62,8 +62,9 @@ int runCommandLine(int argc, const char* const* argv) {
                                 std::cerr);
     }
     const GlobalOptions& options = request.options;
+    const std::optional<std::string> environment = environmentVariable(kLibraryEnvironmentVariable);
     DynamicReaderLibrary library(chooseReaderLibrary(options.library, options.simulator,
-                                                     std::getenv(kLibraryEnvironmentVariable),
+                                                     environment ? environment->c_str() : nullptr,
                                                      programDirectory()));
     if (options.simField) {
         const SimulatorControl simulator(

@@ -4,10 +4,12 @@
 #include <cstring>
 #include <fstream>
 
+#include "link/utf8_path.h"
+
 namespace rfid::cli {
 
 SmallFile readSmallFile(const std::string& path, std::size_t most) {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(pathFromUtf8(path), std::ios::binary);
     if (!file) {
         return {std::nullopt, "cannot read " + path + ": " + std::strerror(errno)};
     }

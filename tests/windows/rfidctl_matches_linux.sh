@@ -10,6 +10,7 @@ set -uo pipefail
 wine=$1
 windows=$(realpath "$2")
 linux=$(realpath -m "$3")
+fields=$(realpath "$(dirname "$0")/../../sim/fields")
 if [ ! -x "$linux" ]; then
     echo "the Linux rfidctl $linux is missing: build the default preset first" >&2
     exit 1
@@ -41,18 +42,33 @@ printf '%s' "$batch" > 批处理.txt
 printf 'address get\n\x1a\naddress get\n' > batch-ctrl-z.txt
 printf 'address get\nformat set zz\n' > batch-wrong-line.txt
 printf '{"reader": {"address": "07", "serial": "0A 01 00 01 00 11 22 33"}}' > 读写器.json
+printf 'address get\nlisten COM1\n' > batch-listen.txt
+# A Mifare card whose sector 2 opens only with its own keys, which the key file holds.
+cp "$fields/mifare.json" mifare.json
+printf '# sector 2\n4D3A99C351DD\r\n1A 98 2C 7E 45 9A\n' > 钥匙.txt
+"$linux" --sim=mifare.json mifare dump --keys 钥匙.txt -o 卡.bin > /dev/null
 
 passed=0
 failed=0
 
-# run OUT_PREFIX INPUT PROGRAM... : stdout, stderr and status into OUT_PREFIX.{out,err,status}
+# run OUT_PREFIX INPUT PROGRAM... : stdout, stderr and status into OUT_PREFIX.{out,err,status}.
+# With `written` set to a file name, an earlier file of that name stands there before the run;
+# what stands there after it goes into OUT_PREFIX.written, and the names of any hidden files the
+# run left (a temporary file not cleaned up) into OUT_PREFIX.left.
 run() {
     local prefix=$1 input=$2
     shift 2
+    if [ -n "${written:-}" ]; then
+        printf 'an earlier file\n' > "$written"
+    fi
     "$@" < "${input:-/dev/null}" > "$prefix.out" 2> "$prefix.err"
     echo $? > "$prefix.status"
     sed -Ei -e 's/[01][0-9]:[0-5][0-9]:[0-5][0-9] [AP]M/<T>/g' \
         -e 's/[0-9]+\.[0-9] passes\/s$/<R> passes\/s/' "$prefix.out" "$prefix.err"
+    if [ -n "${written:-}" ]; then
+        mv "$written" "$prefix.written" 2>/dev/null || echo "(no file)" > "$prefix.written"
+        find . -maxdepth 1 -name '.?*' -print -delete > "$prefix.left"
+    fi
 }
 
 # compare NAME INPUT ARGS...
@@ -62,7 +78,7 @@ compare() {
     run linux "$input" "$linux" "$@"
     run windows "$input" "$wine" "$windows" "$@"
     local differs=""
-    for part in out err status; do
+    for part in out err status ${written:+written left}; do
         if ! cmp -s "linux.$part" "windows.$part"; then
             differs+=" $part"
         fi
@@ -105,7 +121,16 @@ compare "batch, Chinese file name" "" --sim batch 批处理.txt
 compare "batch, Ctrl+Z in stdin" batch-ctrl-z.txt --sim batch -
 compare "batch, wrong line" "" --sim batch batch-wrong-line.txt
 compare "batch, missing file" "" --sim batch 没有.txt
+compare "batch, folder" "" --sim batch .
+compare "batch refuses listen" "" --sim batch batch-listen.txt
 compare "field file with a Chinese name" "" --sim=读写器.json --address 07 serial get
+compare "mifare uid" "" --sim=mifare.json mifare uid
+written=转储.bin compare "mifare dump over a file with a Chinese name, keys from another" "" \
+    --sim=mifare.json mifare dump --keys 钥匙.txt -o 转储.bin
+written=转储.bin compare "mifare dump with sectors unread" "" --sim=mifare.json mifare dump -o 转储.bin
+written=转储.bin compare "mifare dump with no card" "" --sim mifare dump -o 转储.bin
+compare "mifare restore from a file with a Chinese name" "" --sim=mifare.json --trace \
+    mifare restore 卡.bin --keys 钥匙.txt
 compare "--help" "" --help
 compare "format set --help" "" format set --help
 compare "--version" "" --version
@@ -135,10 +160,17 @@ expect() {
 # no HID device at all.
 expect "devices, no reader" 2 \
     "^(none of these would be used as the reader|no HID devices found: plug the reader in)" devices
-expect "library that cannot be loaded" 2 "^无法载入读写器库 missing\.dll：." \
+expect "library that cannot be loaded" 2 "^rfidctl: 无法载入读写器库 missing\.dll：." \
     --library missing.dll address get
 RFID_HID_DEVICE=bogus expect "bad RFID_HID_DEVICE" 2 \
     'RFID_HID_DEVICE: "bogus": .* a device path such as \\\\\?\\hid#' format get
+
+expect "mifare dump into a missing folder" 64 "^rfidctl: cannot write 没有/转储\.bin: ." \
+    --sim=mifare.json mifare dump -o 没有/转储.bin
+cp "$(dirname "$windows")/librfidsim.dll" 模拟器.dll
+RFID_READER_LIBRARY=模拟器.dll expect "RFID_READER_LIBRARY with a Chinese name" 0 "^系统地址为 : 00" \
+    address get
+expect "listen" 64 "^rfidctl listen: serial ports are not available on Windows yet$" listen COM1
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -1,0 +1,90 @@
+#include <signal.h>
+
+#include <CLI/CLI.hpp>
+#include <atomic>
+
+#include "cli/exit_status.h"
+#include "cli/listen_command.h"
+#include "serial/serial_line.h"
+
+namespace rfid::cli {
+namespace {
+
+// What the signal handler reaches: whether a stop was asked for, and the line listened to.
+std::atomic<bool> stopAsked{false};
+std::atomic<serial::SerialLine*> listening{nullptr};
+
+extern "C" void stopListening(int) {
+    stopAsked.store(true);
+    if (serial::SerialLine* line = listening.load()) {
+        line->stop();
+    }
+}
+
+// SIGINT and SIGTERM end the listening for as long as this lives. It is set up before the port
+// is opened: a signal that comes while the port is being opened still ends the listening, once
+// what had arrived is read.
+class StopOnSignals {
+public:
+    StopOnSignals() {
+        stopAsked.store(false);
+        struct sigaction action {};
+        action.sa_handler = stopListening;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGINT, &action, &oldInterrupt_);
+        ::sigaction(SIGTERM, &action, &oldTerminate_);
+    }
+    ~StopOnSignals() {
+        listening.store(nullptr);
+        ::sigaction(SIGINT, &oldInterrupt_, nullptr);
+        ::sigaction(SIGTERM, &oldTerminate_, nullptr);
+    }
+
+    void watch(serial::SerialLine& line) {
+        listening.store(&line);
+        if (stopAsked.load()) {
+            line.stop();
+        }
+    }
+    StopOnSignals(const StopOnSignals&) = delete;
+    StopOnSignals& operator=(const StopOnSignals&) = delete;
+
+private:
+    struct sigaction oldInterrupt_ {};
+    struct sigaction oldTerminate_ {};
+};
+
+}  // namespace
+
+int runListenCommand(const CLI::App& listen, const GlobalOptions& options, std::ostream& out,
+                     std::ostream& err) {
+    if (options.simulator || options.library || options.address || options.repeat != 1 ||
+        options.intervalMs != defaultIntervalMs()) {
+        err << "rfidctl listen: --sim, --library, --address, --repeat and --interval concern "
+               "commands to a reader; listen only reads a serial port\n";
+        return kExitUsage;
+    }
+    const std::string port = listen.get_option("PORT")->as<std::string>();
+    const int baudRate = listen.get_option("--baud")->as<int>();
+    const bool json = listen.get_option("--json")->count() > 0;
+
+    StopOnSignals stopOnSignals;
+    std::string error;
+    const std::unique_ptr<serial::SerialLine> line =
+        serial::SerialLine::open(serial::devicePath(port), baudRate, &error);
+    if (!line) {
+        err << "rfidctl listen: cannot open " << port << ": " << error << '\n';
+        return kExitNoReply;
+    }
+    stopOnSignals.watch(*line);
+    CardPrinter printer(out, options.trace, json);
+    const std::optional<std::string> lost =
+        line->run([&printer](SerialBlock block) { printer.print(block); });
+    if (lost) {
+        err << "rfidctl listen: " << port << " was lost: " << *lost << '\n';
+        return kExitNoReply;
+    }
+    return kExitSuccess;
+}
+
+}  // namespace rfid::cli
