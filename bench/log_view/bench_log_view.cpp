@@ -116,7 +116,19 @@ void printGrowth(long lines, const Growth& growth) {
                 growth.lastMicros / growth.firstMicros);
 }
 
+// The loop's own share: the same lines built and the same events processed, with no view. What
+// the view adds is the difference.
+double eventsAlone(long lines) {
+    std::size_t sink = 0;
+    const Growth growth = feed(
+        lines, [&](const std::string& line) { sink += line.size(); }, [] {});
+    std::printf("No view: the same lines and event processing cost %.2f s (%zu bytes)\n",
+                growth.totalSeconds, sink);
+    return growth.totalSeconds;
+}
+
 int runLogView(long lines) {
+    const double withoutView = eventsAlone(lines);
     const Memory before = memoryNow();
     LogView view;
     view.resize(800, 600);
@@ -126,6 +138,8 @@ int runLogView(long lines) {
     const Growth growth = feed(
         lines, [&](const std::string& line) { view.appendLine(line); }, [&] { view.flush(); });
     printGrowth(lines, growth);
+    std::printf("  the view's share %8.2f s   (total less the run with no view)\n",
+                growth.totalSeconds - withoutView);
     std::printf("  lines shown      %zu\n", view.lineCount());
 
     // Editing as the operator does, in the full log: a key at the end, keys in the middle, undo.
