@@ -88,6 +88,7 @@ int runApplication(int argc, char** argv) {
         offerRecovery(&window, dialogs, errors, journals);
         QString error;
         if (auto journal = LogJournal::create(journals, &error)) {
+            window.logView()->keepTextIn(journals);
             window.logView()->setJournal(std::move(journal));
         } else {
             std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());

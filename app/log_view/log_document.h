@@ -51,6 +51,8 @@ public:
 
     // The store behind the document; its lines outlive every edit.
     const LogStore& store() const { return store_; }
+    // See LogStore::keepTextIn.
+    void keepTextIn(const std::string& folder) { store_.keepTextIn(folder); }
 
 private:
     enum class Source : unsigned char { Store, Edited };

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QFile>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -184,13 +185,22 @@ SaveResult LogView::saveRtf(const QString& path, QString* error, const Progress&
                 if (!stream.line(document_.line(i))) {
                     return false;
                 }
-                if ((i + 1) % kLinesBetweenReports == 0 && progress && !progress(i + 1, total)) {
+                if ((i + 1) % kLinesBetweenReports != 0) {
+                    continue;
+                }
+                // Read once, the text goes back to the file cache rather than stay in memory.
+                document_.store().releaseReadText();
+                if (progress && !progress(i + 1, total)) {
                     return false;
                 }
             }
             return stream.finish();
         },
         error);
+}
+
+void LogView::keepTextIn(const QString& folder) {
+    document_.keepTextIn(QFile::encodeName(folder).toStdString());
 }
 
 QString LogView::lineText(std::size_t index) const {

@@ -39,6 +39,9 @@ public:
     // How long queued lines wait before they are shown (tens of milliseconds by default).
     void setFlushDelay(std::chrono::milliseconds delay) { flushTimer_.setInterval(delay); }
 
+    // Keeps the log's text in a file of its own in `folder`, so that the program's memory does
+    // not grow with the log (LogStore::keepTextIn).
+    void keepTextIn(const QString& folder);
     // From now on every appended batch is written to `journal` as well, as it is shown.
     void setJournal(std::unique_ptr<LogJournal> journal) { journal_ = std::move(journal); }
 

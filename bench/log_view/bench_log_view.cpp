@@ -127,10 +127,32 @@ double eventsAlone(long lines) {
     return growth.totalSeconds;
 }
 
+// Paragraph ends in a saved RTF file, read a block at a time: one for every line of the log.
+long paragraphsIn(const QString& path) {
+    std::ifstream file(path.toStdString(), std::ios::binary);
+    const std::string end = "\\par\r\n";
+    std::string block(1 << 20, '\0');
+    std::string carried;
+    long count = 0;
+    while (file.read(block.data(), static_cast<std::streamsize>(block.size())) ||
+           file.gcount() > 0) {
+        std::string text = carried + block.substr(0, static_cast<std::size_t>(file.gcount()));
+        for (std::size_t at = text.find(end); at != std::string::npos;
+             at = text.find(end, at + end.size())) {
+            ++count;
+        }
+        carried = text.substr(text.size() - std::min(text.size(), end.size() - 1));
+    }
+    return count;
+}
+
 int runLogView(long lines) {
     const double withoutView = eventsAlone(lines);
     const Memory before = memoryNow();
+    // As the window does: the text in a file of its own beside the journal.
+    QTemporaryDir textFolder;
     LogView view;
+    view.keepTextIn(textFolder.path());
     view.resize(800, 600);
     view.show();
     QCoreApplication::processEvents();
@@ -166,8 +188,9 @@ int runLogView(long lines) {
     const Memory beforeSave = memoryNow();
     start = Clock::now();
     const bool saved = view.saveRtf(path, &error);
-    std::printf("  save as RTF      %8.2f s   (%s, %.1f MB)\n", seconds(Clock::now() - start),
-                saved ? "ok" : qPrintable(error), QFileInfo(path).size() / 1048576.0);
+    std::printf("  save as RTF      %8.2f s   (%s, %.1f MB, %ld paragraphs for %zu lines)\n",
+                seconds(Clock::now() - start), saved ? "ok" : qPrintable(error),
+                QFileInfo(path).size() / 1048576.0, paragraphsIn(path), view.lineCount());
     // The peak of the save itself shows only when it passes the peak of the appending.
     const Memory afterSave = memoryNow();
     std::printf("  save peak        %8.1f MB above the resident size%s\n",

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -124,18 +125,41 @@ TEST(LogDocument, ClearingMillionsOfLinesAndUndoingItKeepsEveryLine) {
     EXPECT_EQ(document.lineCount(), 1000001u);
 }
 
+// In memory, in a file of its own (whose full chunks go back to the file cache), and with a
+// folder where no file can be made: every line reads back whole, and a line read before later
+// appends stays valid after them.
 TEST(LogStore, KeepsLinesWholeAcrossChunksOfAnySize) {
-    LogStore store;
-    std::vector<std::string> lines;
-    std::mt19937 random(3);
-    for (int i = 0; i < 3000; ++i) {
-        const std::size_t size = i % 500 == 0 ? (5u << 20) : random() % 5000;
-        lines.push_back(std::string(size, static_cast<char>('a' + i % 26)));
-        store.append(lines.back());
-    }
-    ASSERT_EQ(store.size(), lines.size());
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        ASSERT_EQ(store.line(i), lines[i]) << i;
+    const std::string folder = ::testing::TempDir();
+    const struct {
+        const char* name;
+        std::optional<std::string> textFolder;
+    } stores[] = {
+        {"in memory", std::nullopt},
+        {"in a file", folder},
+        {"no such folder", folder + "/no/such/folder"},
+    };
+    for (const auto& each : stores) {
+        LogStore store;
+        if (each.textFolder) {
+            store.keepTextIn(*each.textFolder);
+        }
+        std::vector<std::string> lines;
+        std::mt19937 random(3);
+        std::string_view early;
+        for (int i = 0; i < 3000; ++i) {
+            const std::size_t size = i % 500 == 0 ? (5u << 20) : random() % 5000;
+            lines.push_back(std::string(size, static_cast<char>('a' + i % 26)));
+            store.append(lines.back());
+            if (i == 10) {
+                early = store.line(10);
+            }
+        }
+        ASSERT_EQ(store.size(), lines.size()) << each.name;
+        EXPECT_EQ(early, lines[10]) << each.name;
+        store.releaseReadText();
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            ASSERT_EQ(store.line(i), lines[i]) << each.name << " " << i;
+        }
     }
 }
 
