@@ -39,7 +39,13 @@ void offerRecovery(QWidget* parent, Dialogs& dialogs, ErrorReporter& errors,
     const QString title = QStringLiteral("RFID");
     for (const QString& journal : LogJournal::orphans(folder)) {
         std::size_t lines = 0;
-        LogJournal::readLines(journal, [&lines](std::string_view) { ++lines; });
+        const bool readable =
+            LogJournal::readLines(journal, [&lines](std::string_view) { ++lines; });
+        // A program ended before it logged anything left nothing worth a question.
+        if (readable && lines == 0) {
+            LogJournal::discard(journal);
+            continue;
+        }
         const QString when =
             QLocale().toString(QFileInfo(journal).lastModified(), QLocale::ShortFormat);
         const QString question =

@@ -206,11 +206,14 @@ void TForm1::buildStatusBar() {
     // keeps the last loop's tally once that loop has ended.
     loopStatisticsPanel_ = named<QLabel>("LoopStatisticsPanel", QString(), bar);
     loopStatisticsPanel_->setFrameShape(QFrame::StyledPanel);
+    loopStatisticsPanel_->setContentsMargins(6, 0, 6, 0);
     loopStatisticsPanel_->hide();
     bar->addWidget(loopStatisticsPanel_, 1);
     session_.reportLoopStatisticsTo([this](const rfid::LoopStatistics& statistics) {
-        loopStatisticsPanel_->setText(
-            QString::fromStdString(rfid::loopStatisticsPanelText(statistics)));
+        // The tooltip holds what a narrow window cuts off.
+        const QString text = QString::fromStdString(rfid::loopStatisticsPanelText(statistics));
+        loopStatisticsPanel_->setText(text);
+        loopStatisticsPanel_->setToolTip(text);
         loopStatisticsPanel_->show();
     });
 }

@@ -45,7 +45,7 @@ std::string loopStatisticsText(const LoopStatistics& s) {
 std::string loopStatisticsPanelText(const LoopStatistics& s) {
     char text[256];
     std::snprintf(text, sizeof text,
-                  "  循环 %" PRId64 " 次  失败 %" PRId64 "（状态01 %" PRId64 "，无应答 %" PRId64
+                  "循环 %" PRId64 " 次  失败 %" PRId64 "（状态01 %" PRId64 "，无应答 %" PRId64
                   "，损坏 %" PRId64 "）  %.1f 次/秒",
                   s.passes, s.outcomes.failed(), s.outcomes.failure, s.outcomes.noReply,
                   s.outcomes.damaged, s.passesPerSecond());

@@ -417,10 +417,10 @@ void ConsoleAndLoopsTest::loopStatisticsInTheStatusBar() {
     loop.run();
     QCOMPARE(shownAtPress.size(), 5);
     // It appears as the loop starts, and holds the whole loop's tally once the loop ends.
-    QVERIFY(shownAtPress.front().startsWith(QStringLiteral("  循环 0 次  失败 0（")));
+    QVERIFY(shownAtPress.front().startsWith(QStringLiteral("循环 0 次  失败 0（")));
     QVERIFY(panel->isVisibleTo(f.window.get()));
     QVERIFY2(panel->text().startsWith(
-                 QStringLiteral("  循环 5 次  失败 2（状态01 0，无应答 1，损坏 1）  ")),
+                 QStringLiteral("循环 5 次  失败 2（状态01 0，无应答 1，损坏 1）  ")),
              qPrintable(panel->text()));
     QVERIFY(panel->text().endsWith(QStringLiteral(" 次/秒")));
 }

@@ -34,9 +34,9 @@ std::vector<std::string> writtenLines() {
 }
 
 // Runs the writer and kills it once it has written.
-QString killedWriterJournal(const QString& folder) {
+QString killedWriterJournal(const QString& folder, long lines = kLines) {
     QProcess writer;
-    writer.start(QStringLiteral(JOURNAL_WRITER), {folder, QString::number(kLines)});
+    writer.start(QStringLiteral(JOURNAL_WRITER), {folder, QString::number(lines)});
     if (!writer.waitForStarted() || !writer.waitForReadyRead(60000)) {
         return {};
     }
@@ -105,6 +105,21 @@ private slots:
         offerRecovery(nullptr, dialogs, errors, folder);
         QCOMPARE(QFile::exists(journal), kept);
         QCOMPARE(LogJournal::orphans(folder).size(), kept ? 1 : 0);
+    }
+
+    // A program killed before it logged anything left nothing to save: no question is asked.
+    void anEmptyJournalGoesWithoutAQuestion() {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("journal");
+        const QString journal = killedWriterJournal(folder, 0);
+        QVERIFY(!journal.isEmpty());
+        apptest::ScriptedDialogs dialogs;
+        apptest::RecordingErrors errors;
+        offerRecovery(nullptr, dialogs, errors, folder);
+        QVERIFY(dialogs.questions.isEmpty());
+        QVERIFY(errors.messages.isEmpty());
+        QVERIFY(!QFile::exists(journal));
+        QVERIFY(LogJournal::orphans(folder).isEmpty());
     }
 
     void aRunningProgramsJournalIsNoOrphanAndGoesAtItsEnd() {

@@ -51,15 +51,15 @@ TEST(LoopStatisticsText, SaysPassesFailuresByKindAndRate) {
     } cases[] = {
         {{0, {}, 0},
          "0 passes, 0 failed (status 01: 0, no reply: 0, damaged: 0), 0.0 passes/s",
-         "  循环 0 次  失败 0（状态01 0，无应答 0，损坏 0）  0.0 次/秒"},
+         "循环 0 次  失败 0（状态01 0，无应答 0，损坏 0）  0.0 次/秒"},
         // Passes within the same millisecond have no rate yet.
         {{3, {3, 0, 0, 0}, 0},
          "3 passes, 0 failed (status 01: 0, no reply: 0, damaged: 0), 0.0 passes/s",
-         "  循环 3 次  失败 0（状态01 0，无应答 0，损坏 0）  0.0 次/秒"},
+         "循环 3 次  失败 0（状态01 0，无应答 0，损坏 0）  0.0 次/秒"},
         {{12000000000, {0, 1, 2, 3}, 1600},
          "12000000000 passes, 6 failed (status 01: 1, no reply: 2, damaged: 3), "
          "7500000000.0 passes/s",
-         "  循环 12000000000 次  失败 6（状态01 1，无应答 2，损坏 3）  7500000000.0 次/秒"},
+         "循环 12000000000 次  失败 6（状态01 1，无应答 2，损坏 3）  7500000000.0 次/秒"},
     };
     for (const auto& each : cases) {
         EXPECT_EQ(loopStatisticsText(each.statistics), each.cli);
