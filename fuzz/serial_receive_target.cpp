@@ -53,17 +53,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                               rfid::ReadingState::CardDetect};
     session.readingState = kStates[input.byte() % 3];
 
+    std::size_t runBudget = rfid::kSerialTextLimit / 2 + 4096;
     while (!input.empty()) {
         // A block is its length and its bytes; a length of 0 is a run instead, a byte and a
         // count of 256 bytes (up to 128, just past the bound on the text kept), so that short
-        // inputs reach that bound.
+        // inputs reach that bound. Runs of one input stop a little past the bound: more would
+        // only slow the fuzzing.
         std::vector<std::uint8_t> run;
         std::span<const std::uint8_t> block;
         if (const std::uint8_t length = input.byte(); length != 0) {
             block = input.bytes(length);
         } else {
             const std::uint8_t value = input.byte();
-            run.assign(std::size_t{input.byte()} % 129 * 256, value);
+            const std::size_t wanted = std::size_t{input.byte()} % 129 * 256;
+            run.assign(std::min(wanted, runBudget), value);
+            runBudget -= run.size();
             block = run;
         }
         // Only the end of the text before is kept for the check: copying all of it for every
