@@ -16,6 +16,7 @@
 #include "app/communication_group.h"
 #include "app/help_box.h"
 #include "app/log_view/log_view.h"
+#include "app/loop_statistics_panel.h"
 #include "app/raw_console.h"
 #include "app/reading_state_group.h"
 #include "app/styles.h"
@@ -204,7 +205,7 @@ void TForm1::buildStatusBar() {
     }
     // Beside the four panels rather than in one of them: it appears with the first loop and
     // keeps the last loop's tally once that loop has ended.
-    loopStatisticsPanel_ = named<QLabel>("LoopStatisticsPanel", QString(), bar);
+    loopStatisticsPanel_ = named<LoopStatisticsPanel>("LoopStatisticsPanel", bar);
     loopStatisticsPanel_->setFrameShape(QFrame::StyledPanel);
     loopStatisticsPanel_->setContentsMargins(6, 0, 6, 0);
     loopStatisticsPanel_->hide();

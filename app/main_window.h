@@ -18,6 +18,7 @@ class LogView;
 class OutputFormatPage;
 class Page;
 class QLabel;
+class LoopStatisticsPanel;
 class QTabWidget;
 class RawConsole;
 class ReadingStateGroup;
@@ -100,7 +101,7 @@ private:
     SystemCommandsPage* systemCommands_ = nullptr;
     std::vector<Page*> cardPages_;
     std::array<QLabel*, 4> statusPanels_{};
-    QLabel* loopStatisticsPanel_ = nullptr;
+    LoopStatisticsPanel* loopStatisticsPanel_ = nullptr;
     QTimer Timer1;
     // Set while a page-selection operation switches pages: that is no page change by the
     // operator, so the loop boxes stay ticked.

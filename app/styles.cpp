@@ -64,7 +64,7 @@ QString styleSheetOf(const Style& style) {
                "QGroupBox { font-weight: bold; }"
                "QGroupBox::title { color: %1; }"
                "QStatusBar { background: %2; color: %3; }"
-               "QStatusBar QLabel { color: %3; }")
+               "QStatusBar QLabel, QStatusBar LoopStatisticsPanel { color: %3; }")
         .arg(QLatin1String(style.accent), QLatin1String(style.button), QLatin1String(style.text));
 }
 

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QProgressDialog>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <algorithm>
 #include <climits>
 #include <vector>
@@ -24,6 +25,9 @@ namespace {
 
 // Short enough to feel immediate, long enough to gather the lines of a busy loop.
 constexpr std::chrono::milliseconds kFlushDelay{40};
+// Lines that keep coming are shown a few times a second at most: every frame costs a loop that
+// runs on this thread a few milliseconds of painting, and more frames show nothing one could read.
+constexpr std::chrono::milliseconds kFrameInterval{200};
 constexpr int kLeftMargin = 3;
 // Room after the widest line, and the width shown for a selected line break.
 constexpr int kRightMargin = 20;
@@ -49,7 +53,11 @@ std::vector<std::string> utf8Lines(const QString& text) {
 
 }  // namespace
 
-LogView::LogView(QWidget* parent) : QAbstractScrollArea(parent), menu_(new QMenu(this)) {
+LogView::LogView(QWidget* parent)
+    : QAbstractScrollArea(parent),
+      menu_(new QMenu(this)),
+      flushDelay_(kFlushDelay),
+      frameInterval_(kFrameInterval) {
     setObjectName("RichEdit1");
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -58,6 +66,8 @@ LogView::LogView(QWidget* parent) : QAbstractScrollArea(parent), menu_(new QMenu
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
+    // Opaque, so that the scroll bars' repaints stop here instead of repainting the box around.
+    setAutoFillBackground(true);
 
     QFont logFont;
     logFont.setFamilies({"Noto Sans CJK SC", "WenQuanYi Micro Hei", "Microsoft YaHei", "SimSun",
@@ -69,7 +79,6 @@ LogView::LogView(QWidget* parent) : QAbstractScrollArea(parent), menu_(new QMenu
     ascent_ = metrics.ascent();
 
     flushTimer_.setSingleShot(true);
-    flushTimer_.setInterval(kFlushDelay);
     connect(&flushTimer_, &QTimer::timeout, this, &LogView::flush);
     buildMenu();
     updateScrollBars();
@@ -109,7 +118,12 @@ void LogView::appendLine(std::string_view utf8) {
         pendingEnds_.push_back(pendingText_.size());
     }
     if (!flushTimer_.isActive()) {
-        flushTimer_.start();
+        std::chrono::milliseconds delay = flushDelay_;
+        if (lastFlush_.isValid()) {
+            delay =
+                std::max(delay, frameInterval_ - std::chrono::milliseconds(lastFlush_.elapsed()));
+        }
+        flushTimer_.start(delay);
     }
 }
 
@@ -118,6 +132,7 @@ void LogView::flush() {
     if (pendingEnds_.empty()) {
         return;
     }
+    lastFlush_.start();
     QScrollBar* bar = verticalScrollBar();
     const bool atEnd = bar->value() == bar->maximum();
 
@@ -410,18 +425,32 @@ void LogView::noteWidth(const QString& text) {
 }
 
 void LogView::updateScrollBars() {
+    // A scroll bar repaints, with what lies behind it, on every change of its steps, even to the
+    // same values: a busy loop flushes many times a second.
+    const auto setSteps = [](QScrollBar* bar, int single, int page) {
+        if (bar->singleStep() != single) {
+            bar->setSingleStep(single);
+        }
+        if (bar->pageStep() != page) {
+            bar->setPageStep(page);
+        }
+    };
     const int rows = visibleRows();
+    // The scroll area answers a new range by laying out and repainting both bars, which never
+    // move here: they are always shown. Without the signal only the bar whose range changed
+    // repaints; the view is repainted by whoever changed the lines.
+    const auto setRange = [](QScrollBar* bar, int maximum) {
+        const QSignalBlocker quiet(bar);
+        bar->setRange(0, maximum);
+    };
     QScrollBar* vertical = verticalScrollBar();
-    vertical->setPageStep(rows);
-    vertical->setSingleStep(1);
-    vertical->setRange(
-        0, static_cast<int>(std::max<std::size_t>(rowCount(), static_cast<std::size_t>(rows)) -
-                            static_cast<std::size_t>(rows)));
+    setSteps(vertical, 1, rows);
+    setRange(vertical,
+             static_cast<int>(std::max<std::size_t>(rowCount(), static_cast<std::size_t>(rows)) -
+                              static_cast<std::size_t>(rows)));
     QScrollBar* horizontal = horizontalScrollBar();
-    horizontal->setPageStep(viewport()->width());
-    horizontal->setSingleStep(std::max(1, fontMetrics().averageCharWidth() * 2));
-    horizontal->setRange(0,
-                         std::max(0, widestPx_ + kLeftMargin + kRightMargin - viewport()->width()));
+    setSteps(horizontal, std::max(1, fontMetrics().averageCharWidth() * 2), viewport()->width());
+    setRange(horizontal, std::max(0, widestPx_ + kLeftMargin + kRightMargin - viewport()->width()));
 }
 
 void LogView::ensureCursorVisible() {

@@ -10,6 +10,7 @@
 // the own edits. Appended lines always go to the end and are no edit: undo never removes them.
 
 #include <QAbstractScrollArea>
+#include <QElapsedTimer>
 #include <QString>
 #include <QTimer>
 #include <chrono>
@@ -36,8 +37,12 @@ public:
     void appendLine(std::string_view utf8);
     // Shows every queued line now.
     void flush();
-    // How long queued lines wait before they are shown (tens of milliseconds by default).
-    void setFlushDelay(std::chrono::milliseconds delay) { flushTimer_.setInterval(delay); }
+    // How long queued lines wait before they are shown: tens of milliseconds by default, and
+    // up to 200 ms after the last lines shown, while lines keep coming.
+    void setFlushDelay(std::chrono::milliseconds delay) {
+        flushDelay_ = delay;
+        frameInterval_ = delay;
+    }
 
     // Keeps the log's text in a file of its own in `folder`, so that the program's memory does
     // not grow with the log (LogStore::keepTextIn).
@@ -127,6 +132,10 @@ private:
     std::string pendingText_;
     std::vector<std::size_t> pendingEnds_;
     QTimer flushTimer_;
+    std::chrono::milliseconds flushDelay_;
+    std::chrono::milliseconds frameInterval_;
+    // When lines were last shown.
+    QElapsedTimer lastFlush_;
     std::unique_ptr<LogJournal> journal_;
 
     Place cursor_;

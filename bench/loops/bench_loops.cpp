@@ -3,8 +3,8 @@
 // pumps side by side: the one the window uses (blocks until the next event or the deadline),
 // one that sleeps a millisecond after every run (the old one), and one that never waits (spins).
 // For each it prints the loop's passes per second, how late a 10 ms timer of the window fired
-// at worst, the same with the simulator answering after 2 ms beside the bare exchange's rate,
-// and the share of a core that a Delayy(1000) costs.
+// at worst, the same with the simulator answering after 2 ms beside the bare exchange's rate
+// (the two taking turns), and the share of a core that a Delayy(1000) costs.
 //
 // Run: QT_QPA_PLATFORM=offscreen bench_loops [--seconds S]
 
@@ -106,15 +106,41 @@ struct LoopFigures {
     std::size_t logLines = 0;
 };
 
-LoopFigures runLoop(const rfid::EventPump& pump, int latencyMs, double seconds) {
-    Window w(pump, latencyMs);
-    auto* pause = w.window.findChild<QLineEdit*>("Edit22");
-    auto* read = w.window.findChild<QPushButton*>("Button25");
-    pause->setText("0");
-    QCheckBox box;
-    box.setChecked(true);
-    ContinuousLoop loop(w.window.session(), w.errors, {&box, pause, {{read, LoopWait::Delay, 0}}});
+// The continuous loop over "读取" with the pause at 0, in one window.
+class ReadLoop {
+public:
+    ReadLoop(const rfid::EventPump& pump, int latencyMs)
+        : w_(pump, latencyMs),
+          pause_(w_.window.findChild<QLineEdit*>("Edit22")),
+          loop_(w_.window.session(), w_.errors,
+                {&box_,
+                 pause_,
+                 {{w_.window.findChild<QPushButton*>("Button25"), LoopWait::Delay, 0}}}) {
+        pause_->setText("0");
+    }
 
+    // Runs the loop for about `seconds`; returns the passes and the seconds they took.
+    std::pair<long, double> run(double seconds) {
+        const long before = w_.counting.writes;
+        box_.setChecked(true);
+        QTimer::singleShot(static_cast<int>(seconds * 1000), [this] { box_.setChecked(false); });
+        QElapsedTimer elapsed;
+        elapsed.start();
+        loop_.run();
+        return {w_.counting.writes - before, static_cast<double>(elapsed.nsecsElapsed()) * 1e-9};
+    }
+
+    Window& window() { return w_; }
+
+private:
+    Window w_;
+    QLineEdit* pause_;
+    QCheckBox box_;
+    ContinuousLoop loop_;
+};
+
+LoopFigures runLoop(const rfid::EventPump& pump, double seconds) {
+    ReadLoop loop(pump, 0);
     // A timer of the window's: how late it fires shows whether the window still answers.
     QElapsedTimer sinceTick;
     double worstLate = 0;
@@ -125,26 +151,17 @@ LoopFigures runLoop(const rfid::EventPump& pump, int latencyMs, double seconds) 
         worstLate = std::max(worstLate, static_cast<double>(sinceTick.nsecsElapsed()) * 1e-6 - 10);
         sinceTick.restart();
     });
-    QTimer::singleShot(static_cast<int>(seconds * 1000), [&box] { box.setChecked(false); });
     sinceTick.start();
     tick.start();
-    QElapsedTimer elapsed;
-    elapsed.start();
-    loop.run();
-    const double took = static_cast<double>(elapsed.nsecsElapsed()) * 1e-9;
+    const auto [passes, took] = loop.run(seconds);
     tick.stop();
-    w.window.logView()->flush();
-    return {static_cast<double>(w.counting.writes) / took, worstLate,
-            w.window.logView()->lineCount()};
+    TForm1& window = loop.window().window;
+    window.logView()->flush();
+    return {static_cast<double>(passes) / took, worstLate, window.logView()->lineCount()};
 }
 
-// The bare write and read pair on the same simulator, as fast as it goes.
-double bareExchangesPerSecond(int latencyMs, double seconds) {
-    rfid::DynamicReaderLibrary library(RFIDSIM_PATH);
-    const rfid::SimulatorControl control(
-        [&library](const char* name) { return library.lookup(name); });
-    control.reset();
-    control.setLatencyMs(latencyMs);
+// Exchanges the bare write and read pair on the window's simulator, as fast as it goes.
+std::pair<long, double> bareExchanges(rfid::DynamicReaderLibrary& library, double seconds) {
     using Exchange = int (*)(int, int, unsigned char*);
     const auto write = reinterpret_cast<Exchange>(library.lookup("hidWriteData"));
     const auto read = reinterpret_cast<Exchange>(library.lookup("hidReadData"));
@@ -158,7 +175,34 @@ double bareExchangesPerSecond(int latencyMs, double seconds) {
         read(0, static_cast<int>(reply.size()), reply.data());
         ++exchanges;
     }
-    return static_cast<double>(exchanges) / (static_cast<double>(elapsed.nsecsElapsed()) * 1e-9);
+    return {exchanges, static_cast<double>(elapsed.nsecsElapsed()) * 1e-9};
+}
+
+struct LatencyFigures {
+    double passesPerSecond = 0;
+    double bareExchangesPerSecond = 0;
+};
+
+// The loop with the simulator answering after 2 ms, against the bare exchange on the same
+// simulator. The two take turns in short slices, so that the machine's drifting load falls on
+// both alike. The loop runs without the 10 ms timer: that probe would cost it a share of its own.
+LatencyFigures runAgainstBare(const rfid::EventPump& pump, double seconds) {
+    constexpr int kSlices = 10;
+    ReadLoop loop(pump, 2);
+    long passes = 0;
+    long exchanges = 0;
+    double loopSeconds = 0;
+    double bareSeconds = 0;
+    for (int slice = 0; slice < kSlices; ++slice) {
+        const auto [bare, bareTook] = bareExchanges(loop.window().library, seconds / kSlices);
+        exchanges += bare;
+        bareSeconds += bareTook;
+        const auto [looped, loopTook] = loop.run(seconds / kSlices);
+        passes += looped;
+        loopSeconds += loopTook;
+    }
+    return {static_cast<double>(passes) / loopSeconds,
+            static_cast<double>(exchanges) / bareSeconds};
 }
 
 // The share of a core a Delayy(1000) in the window costs.
@@ -193,19 +237,17 @@ int main(int argc, char** argv) {
     }
 
     std::printf("Loop over 读取 (output format), pause 0, log on, %.1f s each\n", seconds);
-    std::printf("%-22s %12s %14s %12s %14s %12s\n", "pump", "passes/s", "timer late ms",
-                "log lines", "2 ms: pass/s", "Delayy(1000)");
-    const double bare = bareExchangesPerSecond(2, seconds);
+    std::printf("%-22s %10s %14s %10s %13s %13s %6s %13s\n", "pump", "passes/s", "timer late ms",
+                "log lines", "2 ms: pass/s", "bare: exch/s", "share", "Delayy(1000)");
     for (const Pump& each : kPumps) {
-        const LoopFigures fast = runLoop(each.pump, 0, seconds);
-        const LoopFigures slow = runLoop(each.pump, 2, seconds);
+        const LoopFigures fast = runLoop(each.pump, seconds);
+        const LatencyFigures slow = runAgainstBare(each.pump, seconds);
         const double core = delayyCorePercent(each.pump);
-        std::printf("%-22s %12.0f %14.1f %12zu %7.0f (%3.0f%%) %10.1f%%\n", each.name,
+        std::printf("%-22s %10.0f %14.1f %10zu %13.0f %13.0f %5.1f%% %12.1f%%\n", each.name,
                     fast.passesPerSecond, fast.worstTimerLateMs, fast.logLines,
-                    slow.passesPerSecond, slow.passesPerSecond / bare * 100, core);
+                    slow.passesPerSecond, slow.bareExchangesPerSecond,
+                    slow.passesPerSecond / slow.bareExchangesPerSecond * 100, core);
         std::fflush(stdout);
     }
-    std::printf("bare exchange with 2 ms latency: %.0f exchanges/s (the %% above is of this)\n",
-                bare);
     return 0;
 }

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "app/loop_statistics_panel.h"
 #include "app/raw_console.h"
 #include "settings/system_commands.h"
 #include "tests/app/window_fixture.h"
@@ -393,7 +394,7 @@ void ConsoleAndLoopsTest::loopEndsOnPauseFieldError() {
 
 void ConsoleAndLoopsTest::loopStatisticsInTheStatusBar() {
     WindowFixture f(apptest::WindowOptions{false, 1});
-    auto* panel = f.find<QLabel>("LoopStatisticsPanel");
+    auto* panel = f.find<LoopStatisticsPanel>("LoopStatisticsPanel");
     QVERIFY(!panel->isVisibleTo(f.window.get()));
     QCheckBox box;
     QPushButton button;
