@@ -187,7 +187,9 @@ struct LatencyFigures {
 // simulator. The two take turns in short slices, so that the machine's drifting load falls on
 // both alike. The loop runs without the 10 ms timer: that probe would cost it a share of its own.
 LatencyFigures runAgainstBare(const rfid::EventPump& pump, double seconds) {
-    constexpr int kSlices = 10;
+    // Each restart of the loop costs it a frame of the window, repainted after the bare
+    // exchange's slice: a handful of slices keeps that small beside the loop's own cost.
+    constexpr int kSlices = 4;
     ReadLoop loop(pump, 2);
     long passes = 0;
     long exchanges = 0;
