@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,6 +45,22 @@ void writeFile(const QString& path, const QByteArray& content) {
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(content);
 }
+
+// Counts the events of one type that reach the objects it watches.
+class EventCounter : public QObject {
+public:
+    EventCounter(QEvent::Type type, int& count) : type_(type), count_(count) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        count_ += event->type() == type_ ? 1 : 0;
+        return false;
+    }
+
+private:
+    QEvent::Type type_;
+    int& count_;
+};
 
 // The window shown with auto-send pausing 600000 ms, and a second loop, pausing as long, ready
 // to run inside auto-send's wait: only the stop flag can end these waits promptly.
@@ -94,6 +111,7 @@ private slots:
     void nestedErrorLeavesTheWaitingLoopRunning();
     void loopEndsOnPauseFieldError();
     void loopStatisticsInTheStatusBar();
+    void newTallyLaysOutNoOtherPanel();
     void loopNestedInsideAnothersWait();
     void operatorPageChangeEndsLoop();
     void closingTheWindowEndsRunningLoops();
@@ -424,6 +442,29 @@ void ConsoleAndLoopsTest::loopStatisticsInTheStatusBar() {
                  QStringLiteral("循环 5 次  失败 2（状态01 0，无应答 1，损坏 1）  ")),
              qPrintable(panel->text()));
     QVERIFY(panel->text().endsWith(QStringLiteral(" 次/秒")));
+}
+
+// A running loop shows its tally four times a second: the new text must not lay out the status
+// bar, which repaints every panel.
+void ConsoleAndLoopsTest::newTallyLaysOutNoOtherPanel() {
+    WindowFixture f(apptest::WindowOptions{false, 1});
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    auto* panel = f.find<LoopStatisticsPanel>("LoopStatisticsPanel");
+    panel->show();
+    QCoreApplication::processEvents();
+    auto* bar = f.find<QStatusBar>("StatusBar1");
+    int layouts = 0;
+    EventCounter counter(QEvent::LayoutRequest, layouts);
+    bar->installEventFilter(&counter);
+    for (const char* text :
+         {"循环 9 次", "循环 10 次  失败 0（状态01 0，无应答 0，损坏 0）  12.5 次/秒",
+          "循环 1 次"}) {
+        panel->setText(QString::fromUtf8(text));
+        QCoreApplication::processEvents();
+        QCOMPARE(panel->text(), QString::fromUtf8(text));
+    }
+    QCOMPARE(layouts, 0);
 }
 
 void ConsoleAndLoopsTest::loopNestedInsideAnothersWait() {

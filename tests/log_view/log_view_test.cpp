@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QGroupBox>
+#include <QHash>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -29,6 +31,22 @@ QStringList shownLines(const LogView& view) {
     }
     return lines;
 }
+
+class PaintCounter : public QObject {
+public:
+    int count(QObject* widget) const { return counts_.value(widget); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++counts_[watched];
+        }
+        return false;
+    }
+
+private:
+    QHash<QObject*, int> counts_;
+};
 
 void toEnd(LogView& view) {
     QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
@@ -257,6 +275,38 @@ private slots:
         }
         QCOMPARE(entries, (QStringList{"MenuItem1 清空", "MenuItem2 保存", "-", "N15 撤消",
                                        "N20 全选", "-", "N17 剪切", "N18 复制", "N19 粘贴..."}));
+    }
+
+    // A busy loop shows new lines many times a second: each time only the view and its vertical
+    // bar may repaint, not the horizontal bar nor the box the log sits in.
+    void newLinesRepaintOnlyTheViewAndItsVerticalBar() {
+        QGroupBox box;
+        auto* view = new LogView(&box);
+        view->setFlushDelay(std::chrono::milliseconds(0));
+        view->setGeometry(10, 20, 300, 200);
+        box.resize(320, 240);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        for (int i = 0; i < 200; ++i) {
+            view->appendLine("a line as long as the longest one");
+        }
+        view->flush();
+        QCoreApplication::processEvents();
+
+        PaintCounter painted;
+        for (QWidget* widget : std::initializer_list<QWidget*>{
+                 &box, view->viewport(), view->verticalScrollBar(), view->horizontalScrollBar()}) {
+            widget->installEventFilter(&painted);
+        }
+        for (int i = 0; i < 3; ++i) {
+            view->appendLine("a shorter line");
+            view->flush();
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(painted.count(view->viewport()), 3);
+        QCOMPARE(painted.count(view->verticalScrollBar()), 3);
+        QCOMPARE(painted.count(view->horizontalScrollBar()), 0);
+        QCOMPARE(painted.count(&box), 0);
     }
 
     void clearTakesQueuedLinesAndUndoRestoresAll() {
