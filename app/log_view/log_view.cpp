@@ -23,9 +23,10 @@
 
 namespace {
 
-// Short enough to feel immediate, long enough to gather the lines of a busy loop.
+// Short enough to feel immediate, long enough to gather the lines of a busy loop. A batch is
+// stored and journaled at once; a crash loses at most the lines of this delay.
 constexpr std::chrono::milliseconds kFlushDelay{40};
-// Lines that keep coming are shown a few times a second at most: every frame costs a loop that
+// Lines that keep coming are drawn five times a second at most: every frame costs a loop that
 // runs on this thread a few milliseconds of painting, and more frames show nothing one could read.
 constexpr std::chrono::milliseconds kFrameInterval{200};
 constexpr int kLeftMargin = 3;
@@ -79,7 +80,12 @@ LogView::LogView(QWidget* parent)
     ascent_ = metrics.ascent();
 
     flushTimer_.setSingleShot(true);
-    connect(&flushTimer_, &QTimer::timeout, this, &LogView::flush);
+    connect(&flushTimer_, &QTimer::timeout, this, [this] {
+        storeQueuedLines();
+        showNewLinesWhenDue();
+    });
+    frameTimer_.setSingleShot(true);
+    connect(&frameTimer_, &QTimer::timeout, this, &LogView::showNewLines);
     buildMenu();
     updateScrollBars();
 }
@@ -118,24 +124,20 @@ void LogView::appendLine(std::string_view utf8) {
         pendingEnds_.push_back(pendingText_.size());
     }
     if (!flushTimer_.isActive()) {
-        std::chrono::milliseconds delay = flushDelay_;
-        if (lastFlush_.isValid()) {
-            delay =
-                std::max(delay, frameInterval_ - std::chrono::milliseconds(lastFlush_.elapsed()));
-        }
-        flushTimer_.start(delay);
+        flushTimer_.start(flushDelay_);
     }
 }
 
 void LogView::flush() {
+    storeQueuedLines();
+    showAwaitingLines();
+}
+
+void LogView::storeQueuedLines() {
     flushTimer_.stop();
     if (pendingEnds_.empty()) {
         return;
     }
-    lastFlush_.start();
-    QScrollBar* bar = verticalScrollBar();
-    const bool atEnd = bar->value() == bar->maximum();
-
     // The widest line of a batch is likely its longest: measuring that one alone keeps the
     // horizontal range right without measuring every line.
     std::size_t start = 0;
@@ -163,7 +165,35 @@ void LogView::flush() {
     }
     pendingText_.clear();
     pendingEnds_.clear();
+    linesAwaitFrame_ = true;
+}
 
+void LogView::showNewLinesWhenDue() {
+    if (!linesAwaitFrame_ || frameTimer_.isActive()) {
+        return;
+    }
+    const std::chrono::milliseconds since =
+        lastFrame_.isValid() ? std::chrono::milliseconds(lastFrame_.elapsed()) : frameInterval_;
+    if (since >= frameInterval_) {
+        showNewLines();
+    } else {
+        frameTimer_.start(frameInterval_ - since);
+    }
+}
+
+void LogView::showAwaitingLines() {
+    if (linesAwaitFrame_) {
+        showNewLines();
+    }
+}
+
+void LogView::showNewLines() {
+    frameTimer_.stop();
+    linesAwaitFrame_ = false;
+    lastFrame_.start();
+    // The bars still hold the range of the lines shown last: at its end, the view follows.
+    QScrollBar* bar = verticalScrollBar();
+    const bool atEnd = bar->value() == bar->maximum();
     updateScrollBars();
     if (atEnd) {
         bar->setValue(bar->maximum());
@@ -239,6 +269,8 @@ QString LogView::toPlainText() const {
 
 void LogView::clear() {
     flushTimer_.stop();
+    frameTimer_.stop();
+    linesAwaitFrame_ = false;
     pendingText_.clear();
     pendingEnds_.clear();
     document_.clear();
@@ -304,6 +336,8 @@ QString LogView::selectedText() const {
 }
 
 void LogView::edit(Place from, Place to, const QString& text, bool typing) {
+    // The stored lines first, so that the view's end is where the operator sees it.
+    showAwaitingLines();
     const Place before = cursor_;
     from = clamped(from);
     to = clamped(to);
@@ -417,11 +451,7 @@ LogView::Place LogView::placeAt(const QPoint& point) const {
 }
 
 void LogView::noteWidth(const QString& text) {
-    const int width = fontMetrics().horizontalAdvance(shown(text));
-    if (width > widestPx_) {
-        widestPx_ = width;
-        updateScrollBars();
-    }
+    widestPx_ = std::max(widestPx_, fontMetrics().horizontalAdvance(shown(text)));
 }
 
 void LogView::updateScrollBars() {
@@ -752,6 +782,7 @@ void LogView::MenuItem2Click() {
 
 void LogView::N15Click() {
     // Undo first; the queued lines still come right after, at the end.
+    showAwaitingLines();
     if (document_.canUndo()) {
         const Place before = document_.undo();
         if (document_.isEmpty()) {

@@ -35,14 +35,17 @@ public:
 
     // Queues one log line; a line ending in CR LF shows as that line and an empty line.
     void appendLine(std::string_view utf8);
-    // Shows every queued line now.
+    // Stores and shows every queued line now.
     void flush();
-    // How long queued lines wait before they are shown: tens of milliseconds by default, and
-    // up to 200 ms after the last lines shown, while lines keep coming.
+    // How long queued lines wait before they are stored and journaled: tens of milliseconds by
+    // default. Sets the frame interval to the same.
     void setFlushDelay(std::chrono::milliseconds delay) {
         flushDelay_ = delay;
         frameInterval_ = delay;
     }
+    // The shortest time between two frames that show new lines (200 ms by default): lines that
+    // keep coming are stored at once but drawn at most this often. flush() always draws.
+    void setFrameInterval(std::chrono::milliseconds interval) { frameInterval_ = interval; }
 
     // Keeps the log's text in a file of its own in `folder`, so that the program's memory does
     // not grow with the log (LogStore::keepTextIn).
@@ -122,7 +125,14 @@ private:
     Place placeAt(const QPoint& viewportPoint) const;
     int xOf(const QString& text, std::size_t column) const;
     void ensureCursorVisible();
+    // Moves the queued lines into the document and the journal.
+    void storeQueuedLines();
+    // Shows the stored lines now, or when the frame interval has passed since the last frame.
+    void showNewLinesWhenDue();
+    void showAwaitingLines();
+    void showNewLines();
     void updateScrollBars();
+    // Widens the horizontal range, when the bars are next updated, to take `text`.
     void noteWidth(const QString& text);
     bool moveByKey(QKeyEvent* event);
 
@@ -132,10 +142,12 @@ private:
     std::string pendingText_;
     std::vector<std::size_t> pendingEnds_;
     QTimer flushTimer_;
+    QTimer frameTimer_;
     std::chrono::milliseconds flushDelay_;
     std::chrono::milliseconds frameInterval_;
-    // When lines were last shown.
-    QElapsedTimer lastFlush_;
+    // When new lines were last shown, and whether lines stored since wait for a frame.
+    QElapsedTimer lastFrame_;
+    bool linesAwaitFrame_ = false;
     std::unique_ptr<LogJournal> journal_;
 
     Place cursor_;

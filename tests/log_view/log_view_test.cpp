@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/log_view/log_journal.h"
 #include "log_view/rtf_text.h"
 
 namespace {
@@ -47,6 +48,11 @@ protected:
 private:
     QHash<QObject*, int> counts_;
 };
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
 
 void toEnd(LogView& view) {
     QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
@@ -307,6 +313,40 @@ private slots:
         QCOMPARE(painted.count(view->verticalScrollBar()), 3);
         QCOMPARE(painted.count(view->horizontalScrollBar()), 0);
         QCOMPARE(painted.count(&box), 0);
+    }
+
+    // Lines that keep coming are stored and journaled as they come; only their drawing waits
+    // for the next frame, and the view still follows the end once it comes.
+    void linesAreJournaledAtOnceAndDrawnAtTheNextFrame() {
+        QTemporaryDir dir;
+        QString error;
+        auto journal = LogJournal::create(dir.path(), &error);
+        QVERIFY2(journal != nullptr, qPrintable(error));
+        const QString journalPath = journal->path();
+        LogView view;
+        view.setJournal(std::move(journal));
+        view.setFlushDelay(std::chrono::milliseconds(0));
+        view.setFrameInterval(std::chrono::hours(1));
+        view.resize(300, 200);
+        view.show();
+        for (int i = 0; i < 200; ++i) {
+            view.appendLine("line " + std::to_string(i));
+        }
+        QTest::qWait(1);
+        QScrollBar* bar = view.verticalScrollBar();
+        const int shownEnd = bar->maximum();
+        QVERIFY(shownEnd > 0);
+        QCOMPARE(bar->value(), shownEnd);
+
+        view.appendLine("kept while the frame waits");
+        QTest::qWait(1);
+        QCOMPARE(view.lineCount(), std::size_t{201});
+        QVERIFY(readFile(journalPath).endsWith("line 199\nkept while the frame waits\n"));
+        QCOMPARE(bar->maximum(), shownEnd);
+
+        view.flush();
+        QCOMPARE(bar->maximum(), shownEnd + 1);
+        QCOMPARE(bar->value(), bar->maximum());
     }
 
     void clearTakesQueuedLinesAndUndoRestoresAll() {
