@@ -456,7 +456,7 @@ void LogView::noteWidth(const QString& text) {
 
 void LogView::updateScrollBars() {
     // A scroll bar repaints, with what lies behind it, on every change of its steps, even to the
-    // same values: a busy loop flushes many times a second.
+    // same values: a busy log shows new lines five times a second.
     const auto setSteps = [](QScrollBar* bar, int single, int page) {
         if (bar->singleStep() != single) {
             bar->setSingleStep(single);

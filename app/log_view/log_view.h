@@ -1,7 +1,8 @@
 #pragma once
 // The log view RichEdit1: the only output of the program. Lines arrive from the session as
 // UTF-8, possibly ending in their own line breaks, are queued, and go into the document in
-// batches on a short timer, so that loops writing thousands of lines a second stay smooth.
+// batches on a short timer, so that loops writing thousands of lines a second stay smooth; while
+// they keep coming, the view draws them a few times a second.
 //
 // The view draws only the rows in sight, from a document over a compact store of the lines
 // (see LogDocument): a log of millions of lines costs little more than its text, and appending,
