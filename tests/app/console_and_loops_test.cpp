@@ -20,6 +20,7 @@
 #include "app/loop_statistics_panel.h"
 #include "app/raw_console.h"
 #include "settings/system_commands.h"
+#include "support/file_contents.h"
 #include "tests/app/window_fixture.h"
 #include "ui/continuous_loop.h"
 
@@ -27,17 +28,14 @@ using apptest::WindowFixture;
 
 namespace {
 
+using rfid::testing::readFile;
+
 int countSent(const QStringList& log) {
     int count = 0;
     for (const QString& line : log) {
         count += line.startsWith(QStringLiteral("发送...")) ? 1 : 0;
     }
     return count;
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
 void writeFile(const QString& path, const QByteArray& content) {

@@ -19,6 +19,7 @@
 
 #include "app/saving/in_place_overwrite.h"
 #include "app/saving/streamed_save.h"
+#include "support/file_contents.h"
 
 // Failures show the text, not its UTF-16 units.
 void PrintTo(const QString& text, std::ostream* out) {
@@ -27,10 +28,7 @@ void PrintTo(const QString& text, std::ostream* out) {
 
 namespace {
 
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
-}
+using rfid::testing::readFile;
 
 void writeFile(const QString& path, const QByteArray& content) {
     QFile file(path);

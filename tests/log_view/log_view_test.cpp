@@ -19,8 +19,11 @@
 
 #include "app/log_view/log_journal.h"
 #include "log_view/rtf_text.h"
+#include "support/file_contents.h"
 
 namespace {
+
+using rfid::testing::readFile;
 
 const QByteArray kRtfHeader =
     R"({\rtf1\ansi\ansicpg936\deff0{\fonttbl{\f0\fnil\fcharset134 SimSun;}})";
@@ -48,11 +51,6 @@ protected:
 private:
     QHash<QObject*, int> counts_;
 };
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
 
 void toEnd(LogView& view) {
     QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
