@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <chrono>
 #include <thread>
@@ -348,6 +349,11 @@ void SerialTest::lostPortIsReportedOnceAndClosed() {
 void SerialTest::portHeldElsewhereIsRefused() {
     SerialReaderProcess reader({"s50:12345678"});
     const QString path = QString::fromStdString(reader.path());
+    // A real port stays when a program closes it; the reader's pseudo-terminal goes with its
+    // last user. The test holds it too, so that the reopening below finds it still there.
+    const int holder = ::open(reader.path().c_str(), O_RDWR | O_NOCTTY);
+    QVERIFY(holder >= 0);
+    const auto release = qScopeGuard([holder] { ::close(holder); });
     WindowFixture f;
     openPort(f, path);
     QVERIFY(f.find<CommunicationGroup>("GroupBox1")->serialPort().isOpen());
