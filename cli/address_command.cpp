@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/operation_pass.h"
 #include "settings/system_commands.h"
 
 namespace rfid::cli {
@@ -12,10 +13,7 @@ void addAddressCommand(CLI::App& app, Pass& chosen) {
     address->require_subcommand(1);
 
     address->add_subcommand("get", "Read the reader's address")->callback([&chosen] {
-        chosen = [](Session& session) {
-            session.run(readAddress());
-            return kByLastReply;
-        };
+        chosen = operationPass(readAddress());
     });
 
     // Sent as typed, like the window's field: the reader judges the byte it receives. The
@@ -23,12 +21,7 @@ void addAddressCommand(CLI::App& app, Pass& chosen) {
     auto newAddress = std::make_shared<std::string>();
     CLI::App* set = address->add_subcommand("set", "Give the reader a new address");
     set->add_option("HH", *newAddress, "The new address, one byte in hex")->required();
-    set->callback([&chosen, newAddress] {
-        chosen = [text = *newAddress](Session& session) {
-            session.run(setAddress(text));
-            return kByLastReply;
-        };
-    });
+    set->callback([&chosen, newAddress] { chosen = operationPass(setAddress(*newAddress)); });
 }
 
 }  // namespace rfid::cli

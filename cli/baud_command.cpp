@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/operation_pass.h"
 #include "settings/system_commands.h"
 
 namespace rfid::cli {
@@ -18,12 +19,7 @@ void addBaudCommand(CLI::App& app, Pass& chosen) {
     set->add_option(
         "RATE", *rate,
         "One of " + CLI::detail::join(kBaudRateTexts, " ") + " (default " + *rate + ")");
-    set->callback([&chosen, rate] {
-        chosen = [text = *rate](Session& session) {
-            session.run(setBaudRate(text));
-            return kByLastReply;
-        };
-    });
+    set->callback([&chosen, rate] { chosen = operationPass(setBaudRate(*rate)); });
 }
 
 }  // namespace rfid::cli

@@ -20,11 +20,8 @@ void addSignalCommands(CLI::App& app, Pass& chosen);
 void addModeCommand(CLI::App& app, Pass& chosen);
 void addRawCommand(CLI::App& app, Pass& chosen);
 void addBatchCommand(CLI::App& app, Pass& chosen);
-void addMifareCommand(CLI::App& app, Pass& chosen);
 
-// The mifare command's own subcommands beyond the page's operations.
-void addMifareDumpCommand(CLI::App& mifare, Pass& chosen);
-void addMifareRestoreCommand(CLI::App& mifare, Pass& chosen);
-void addMifareDecodeCommand(CLI::App& mifare, Pass& chosen);
+// The card families, each in its own folder cli/<family>/.
+void addMifareCommand(CLI::App& app, Pass& chosen);
 
 }  // namespace rfid::cli

@@ -15,6 +15,20 @@ int exitStatus(Outcome lastReply) {
     return kExitNoReply;
 }
 
+int exitStatus(cards::ProcedureOutcome outcome) {
+    switch (outcome) {
+        case cards::ProcedureOutcome::Complete:
+            return kExitSuccess;
+        case cards::ProcedureOutcome::Incomplete:
+            return kExitIncomplete;
+        case cards::ProcedureOutcome::Failed:
+            return kExitFailure;
+        case cards::ProcedureOutcome::NoReply:
+            break;
+    }
+    return kExitNoReply;
+}
+
 void RunStatus::add(int status) {
     last_ = status;
     refused_ = refused_ || status == kExitUsage;

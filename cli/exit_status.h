@@ -1,6 +1,7 @@
 #pragma once
 // What rfidctl's exit status tells a script.
 
+#include "cards/common/procedure_outcome.h"
 #include "link/reply.h"
 
 namespace rfid::cli {
@@ -14,6 +15,8 @@ inline constexpr int kExitUsage = 64;      // the command line or a batch line w
 inline constexpr int kExitOutput = 74;     // what was to be printed could not be written
 
 int exitStatus(Outcome lastReply);
+// A dump's or restore's: 0 complete, 3 incomplete, 2 no reply, 1 an error code of the reader.
+int exitStatus(cards::ProcedureOutcome outcome);
 
 // The status of several passes or batch lines: the last one's, except that a command refused
 // anywhere gives 64, and a dump or restore left incomplete gives 3 where the rest succeeded, so

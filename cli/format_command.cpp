@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/operation_pass.h"
 #include "settings/output_format.h"
 
 namespace rfid::cli {
@@ -37,10 +38,7 @@ void addFormatCommand(CLI::App& app, Pass& chosen) {
     format->require_subcommand(1);
 
     format->add_subcommand("get", "Read the output format")->callback([&chosen] {
-        chosen = [](Session& session) {
-            session.run(readOutputFormat());
-            return kByLastReply;
-        };
+        chosen = operationPass(readOutputFormat());
     });
 
     auto written = std::make_shared<OutputFormat>();
@@ -58,12 +56,7 @@ void addFormatCommand(CLI::App& app, Pass& chosen) {
         codes += "  " + std::string(entry.code) + "  " + std::string(entry.caption) + "\n";
     }
     set->footer(codes);
-    set->callback([&chosen, written] {
-        chosen = [format = *written](Session& session) {
-            session.run(writeOutputFormat(format));
-            return kByLastReply;
-        };
-    });
+    set->callback([&chosen, written] { chosen = operationPass(writeOutputFormat(*written)); });
 }
 
 }  // namespace rfid::cli

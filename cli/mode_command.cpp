@@ -1,6 +1,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/commands.h"
+#include "cli/operation_pass.h"
 #include "settings/system_commands.h"
 
 namespace rfid::cli {
@@ -12,16 +13,10 @@ void addModeCommand(CLI::App& app, Pass& chosen) {
         app.add_subcommand("mode", "Switch the reader between active and passive reading");
     mode->require_subcommand(1);
     mode->add_subcommand("active", "Active reading")->callback([&chosen] {
-        chosen = [](Session& session) {
-            session.run(activeReading());
-            return kByLastReply;
-        };
+        chosen = operationPass(activeReading());
     });
     mode->add_subcommand("passive", "Passive reading")->callback([&chosen] {
-        chosen = [](Session& session) {
-            session.run(passiveReading());
-            return kByLastReply;
-        };
+        chosen = operationPass(passiveReading());
     });
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/operation_pass.h"
 #include "link/frame.h"
 #include "link/hex_text.h"
 #include "settings/system_commands.h"
@@ -15,10 +16,7 @@ void addSerialCommand(CLI::App& app, Pass& chosen) {
     serial->require_subcommand(1);
 
     serial->add_subcommand("get", "Read the address and the serial number")->callback([&chosen] {
-        chosen = [](Session& session) {
-            session.run(readSerialNumber());
-            return kByLastReply;
-        };
+        chosen = operationPass(readSerialNumber());
     });
 
     // The bytes may be given as one word or as several ("FF FF ..."); they go out as typed.
@@ -38,10 +36,7 @@ void addSerialCommand(CLI::App& app, Pass& chosen) {
                 "serial set", "the serial number holds " + std::to_string(count) +
                                   " bytes; a command carries at most " + std::to_string(kLongest));
         }
-        chosen = [text = std::move(text)](Session& session) {
-            session.run(setSerialNumber(text));
-            return kByLastReply;
-        };
+        chosen = operationPass(setSerialNumber(text));
     });
 }
 

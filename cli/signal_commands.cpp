@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/operation_pass.h"
 #include "settings/system_commands.h"
 
 namespace rfid::cli {
@@ -22,12 +23,8 @@ void addSignalCommand(CLI::App& app, Pass& chosen, const std::string& name,
                         "Period, one byte in hex (default " + timing->period + ")");
     command->add_option("COUNT", timing->count,
                         "Count, one byte in hex (default " + timing->count + ")");
-    command->callback([&chosen, timing, build] {
-        chosen = [values = *timing, build](Session& session) {
-            session.run(build(values.period, values.count));
-            return kByLastReply;
-        };
-    });
+    command->callback(
+        [&chosen, timing, build] { chosen = operationPass(build(timing->period, timing->count)); });
 }
 
 }  // namespace

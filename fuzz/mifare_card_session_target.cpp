@@ -1,15 +1,14 @@
 // A whole-card dump, then a restore of what it read, against a hostile reader library: whatever
-// the replies hold, both end with a known exit status, the dump's image has a card's size, and
-// neither asks the reader for more than the card's blocks with every key.
+// the replies hold, both end, the dump's image has a card's size, and neither asks the reader for
+// more than the card's blocks with every key.
 
 #include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "cli/exit_status.h"
-#include "cli/mifare_dump.h"
-#include "cli/mifare_restore.h"
+#include "cards/mifare/dump.h"
+#include "cards/mifare/restore.h"
 #include "fuzz/fuzz_check.h"
 #include "link/clock.h"
 #include "link/session.h"
@@ -51,12 +50,6 @@ public:
     rfid::LocalTime localTime() const override { return {2024, 3, 5, 14, 7, 9}; }
 };
 
-bool knownStatus(int status) {
-    using namespace rfid::cli;
-    return status == kExitSuccess || status == kExitFailure || status == kExitNoReply ||
-           status == kExitIncomplete;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -67,13 +60,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         reader, clock, [&clock](auto) { clock.ticks += 10; }, [](std::string) {});
 
     const std::uint8_t how = input.byte();
-    rfid::cli::DumpRequest dump;
+    rfid::mifare::DumpRequest dump;
     dump.all = (how & 1) != 0;
     if ((how & 2) != 0) {
         dump.size = (how & 4) != 0 ? rfid::mifare::CardSize::S70 : rfid::mifare::CardSize::S50;
     }
-    const rfid::cli::DumpResult read = rfid::cli::dumpCard(session, dump);
-    FUZZ_CHECK(knownStatus(read.status));
+    const rfid::mifare::DumpResult read = rfid::mifare::dumpCard(session, dump);
     const std::size_t bytes = read.image.bytes().size();
     FUZZ_CHECK(bytes == 1024 || bytes == 4096);
     // At most every key as A and as B on every block alone, plus the size probe.
@@ -82,12 +74,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(read.exchanges <= 2 * keys * blocks + 2 * blocks + 1);
     FUZZ_CHECK(read.exchanges == reader.writes);
 
-    rfid::cli::RestoreRequest restore;
+    rfid::mifare::RestoreRequest restore;
     restore.trailers = (how & 8) != 0;
     restore.all = dump.all;
     const int before = reader.writes;
-    const rfid::cli::RestoreResult written = rfid::cli::restoreCard(session, read.image, restore);
-    FUZZ_CHECK(knownStatus(written.status));
+    const rfid::mifare::RestoreResult written =
+        rfid::mifare::restoreCard(session, read.image, restore);
     FUZZ_CHECK(written.exchanges == reader.writes - before);
     // Every key of the list and the trailer's own two, as A and as B, on every block alone.
     FUZZ_CHECK(written.exchanges <= 2 * (keys + 2) * 2 * blocks);

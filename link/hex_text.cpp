@@ -72,4 +72,13 @@ std::string bytesToHex(const std::uint8_t* bytes, std::size_t count) {
     return out;
 }
 
+std::string spacedHex(std::span<const std::uint8_t> bytes) {
+    std::string text;
+    for (const std::uint8_t byte : bytes) {
+        text += text.empty() ? "" : " ";
+        text += hexByte(byte);
+    }
+    return text;
+}
+
 }  // namespace rfid

@@ -3,6 +3,7 @@
 // Operators type it with any separators; only 0-9, a-f and A-F count and their case is kept.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,5 +32,8 @@ std::string bytesToHex(const std::uint8_t* bytes, std::size_t count);
 inline std::string bytesToHex(const std::vector<std::uint8_t>& bytes) {
     return bytesToHex(bytes.data(), bytes.size());
 }
+
+// "FF 07 80": upper-case bytes separated by blanks, as summaries and dumps show them.
+std::string spacedHex(std::span<const std::uint8_t> bytes);
 
 }  // namespace rfid

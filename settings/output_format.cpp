@@ -77,7 +77,6 @@ Operation readOutputFormat() {
     Operation op;
     op.command = "83";
     op.waitMs = 300;
-    op.successText = "读取输出格式成功   ";
     op.failureText = "读取输出格式失败   ";
     op.successLines = outputFormatReport;
     return op;

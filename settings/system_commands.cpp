@@ -8,7 +8,8 @@
 namespace rfid {
 namespace {
 
-Operation reported(std::string command, std::string_view success, std::string_view failure) {
+// `success` is empty where the report's own lines say it.
+Operation systemCommand(std::string command, std::string_view success, std::string_view failure) {
     Operation op;
     op.command = std::move(command);
     op.waitMs = 300;
@@ -42,12 +43,12 @@ std::optional<std::string> baudRateCode(std::string_view rateText) {
 }
 
 Operation setBaudRate(std::string_view rateText) {
-    return reported("81" + baudRateCode(rateText).value_or(""), "波特率设置成功   ",
-                    "波特率设置失败   ");
+    return systemCommand("81" + baudRateCode(rateText).value_or(""), "波特率设置成功   ",
+                         "波特率设置失败   ");
 }
 
 Operation readAddress() {
-    Operation op = reported("83", "系统地址为 : ", "操作失败        ");
+    Operation op = systemCommand("83", {}, "操作失败        ");
     op.successLines = readAddressReport;
     return op;
 }
@@ -58,12 +59,12 @@ std::vector<std::string> readAddressReport(std::string_view reply, std::string_v
 }
 
 Operation setAddress(std::string_view newAddress) {
-    return reported("80" + std::string(newAddress), "读写器地址设置成功   ",
-                    "读写器地址设置失败   ");
+    return systemCommand("80" + std::string(newAddress), "读写器地址设置成功   ",
+                         "读写器地址设置失败   ");
 }
 
 Operation readSerialNumber() {
-    Operation op = reported("83", "读序列号成功   ", "读序列号失败   ");
+    Operation op = systemCommand("83", {}, "读序列号失败   ");
     op.successLines = serialNumberReport;
     return op;
 }
@@ -77,22 +78,23 @@ std::vector<std::string> serialNumberReport(std::string_view reply, std::string_
 }
 
 Operation setSerialNumber(std::string_view serial) {
-    return reported("82" + std::string(serial), "机器序列号设置成功   ", "机器序列号设置失败   ");
+    return systemCommand("82" + std::string(serial), "机器序列号设置成功   ",
+                         "机器序列号设置失败   ");
 }
 
 Operation setLed(std::string_view period, std::string_view count) {
-    return reported(periodAndCount("88", period, count), "设置LED操作成功   ",
-                    "设置LED操作失败   ");
+    return systemCommand(periodAndCount("88", period, count), "设置LED操作成功   ",
+                         "设置LED操作失败   ");
 }
 
 Operation setLedR(std::string_view period, std::string_view count) {
-    return reported(periodAndCount("87", period, count), "设置LED-R操作成功   ",
-                    "设置LED-R操作失败   ");
+    return systemCommand(periodAndCount("87", period, count), "设置LED-R操作成功   ",
+                         "设置LED-R操作失败   ");
 }
 
 Operation setBuzzer(std::string_view period, std::string_view count) {
-    return reported(periodAndCount("89", period, count), "设置BUZ操作成功   ",
-                    "设置BUZ操作失败   ");
+    return systemCommand(periodAndCount("89", period, count), "设置BUZ操作成功   ",
+                         "设置BUZ操作失败   ");
 }
 
 Operation activeReading() {

@@ -1,6 +1,7 @@
 #include "cards/mifare/block_description.h"
 
 #include "cards/mifare/access_conditions.h"
+#include "cards/mifare/card_layout.h"
 #include "cards/mifare/value_block.h"
 #include "link/hex_text.h"
 
@@ -34,17 +35,9 @@ std::string groupName(int first, int last, const std::optional<SectorPlace>& pla
 
 }  // namespace
 
-std::string spacedHex(std::span<const std::uint8_t> bytes) {
-    std::string text;
-    for (const std::uint8_t byte : bytes) {
-        text += text.empty() ? "" : " ";
-        text += hexByte(byte);
-    }
-    return text;
-}
-
 std::vector<std::string> trailerWords(BlockBytes trailer, std::optional<SectorPlace> place) {
-    const std::span<const std::uint8_t, 3> access = trailer.subspan<6, 3>();
+    const std::span<const std::uint8_t, kAccessBytes> access =
+        trailer.subspan<kAccessBytesStart, kAccessBytes>();
     const std::optional<AccessCodes> codes = accessCodes(access);
     const std::string bytes = "access bytes " + spacedHex(access);
     if (!codes) {
@@ -56,7 +49,7 @@ std::vector<std::string> trailerWords(BlockBytes trailer, std::optional<SectorPl
         return lines;
     }
     std::vector<std::string> lines = {bytes + " well formed, general-purpose byte " +
-                                      hexByte(trailer[9])};
+                                      hexByte(trailer[kGeneralPurposeByte])};
     for (int group = 0; group < kGroupsOfData;) {
         const AccessCode code = (*codes)[static_cast<std::size_t>(group)];
         int last = group;

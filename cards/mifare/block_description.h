@@ -13,9 +13,6 @@ namespace rfid::mifare {
 
 using BlockBytes = std::span<const std::uint8_t, 16>;
 
-// "FF 07 80": upper-case bytes separated by blanks.
-std::string spacedHex(std::span<const std::uint8_t> bytes);
-
 // Where a trailer's sector lies, to name its groups by block number.
 struct SectorPlace {
     int firstBlock = 0;

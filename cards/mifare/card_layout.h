@@ -13,6 +13,13 @@ inline constexpr int kBlockBytes = 16;
 // The reader reads or writes at most this many blocks with one command.
 inline constexpr int kMostBlocksPerCommand = 4;
 
+// A sector trailer: key A, the three access bytes, the general-purpose byte, key B.
+inline constexpr std::size_t kKeyAStart = 0;
+inline constexpr std::size_t kAccessBytesStart = 6;
+inline constexpr std::size_t kAccessBytes = 3;
+inline constexpr std::size_t kGeneralPurposeByte = 9;
+inline constexpr std::size_t kKeyBStart = 10;
+
 int blockCount(CardSize size);   // 64 or 256
 int sectorCount(CardSize size);  // 16 or 40
 // The bytes of a whole-card dump: 1024 or 4096.

@@ -10,12 +10,12 @@ constexpr std::string_view kSucceeded = "操作成功   ";
 // Every block and value command reports its failure with the read's text.
 constexpr std::string_view kCardFailed = "读卡失败   ";
 
-Operation reported(std::string command, int waitMs, std::string_view success,
-                   std::string_view failure, SuccessLines lines) {
+// Every card command reports a success through its lines alone.
+Operation cardOperation(std::string command, int waitMs, std::string_view failure,
+                        SuccessLines lines) {
     Operation op;
     op.command = std::move(command);
     op.waitMs = waitMs;
-    op.successText = success;
     op.failureText = failure;
     op.successLines = std::move(lines);
     return op;
@@ -46,36 +46,31 @@ std::string modeByte(const CardAccess& access) {
 }
 
 Operation readBlocks(const BlockRead& read) {
-    return reported("20" + modeByte(read.access) + read.count + read.start + read.key, 500,
-                    kSucceeded, kCardFailed, readBlocksReport);
+    return cardOperation("20" + modeByte(read.access) + read.count + read.start + read.key, 500,
+                         kCardFailed, readBlocksReport);
 }
 
 Operation writeBlocks(const BlockWrite& write) {
-    return reported(
+    return cardOperation(
         "21" + modeByte(write.access) + write.count + write.start + write.key + write.data, 500,
-        kSucceeded, kCardFailed, writeBlocksReport);
+        kCardFailed, writeBlocksReport);
 }
 
 Operation initialiseValue(const ValueChange& change) {
-    return reported(valueCommand("22", change), 500, kSucceeded, kCardFailed,
-                    initialiseValueReport);
+    return cardOperation(valueCommand("22", change), 500, kCardFailed, initialiseValueReport);
 }
 
 Operation decrementValue(const ValueChange& change) {
-    return reported(valueCommand("23", change), 500, kSucceeded, kCardFailed, valueChangeReport);
+    return cardOperation(valueCommand("23", change), 500, kCardFailed, valueChangeReport);
 }
 
 Operation incrementValue(const ValueChange& change) {
-    return reported(valueCommand("24", change), 500, kSucceeded, kCardFailed, valueChangeReport);
+    return cardOperation(valueCommand("24", change), 500, kCardFailed, valueChangeReport);
 }
 
 Operation readCardNumber(const CardNumberRead& read) {
-    return reported(std::string("25") + (read.all ? "52" : "26") + (read.halt ? "01" : "00"), 300,
-                    kSucceeded, "读卡号操作失败   ", cardNumberReport);
-}
-
-Operation haltCard() {
-    return reported("06", 300, "HALT操作成功   ", "HALT操作失败   ", nullptr);
+    return cardOperation(std::string("25") + (read.all ? "52" : "26") + (read.halt ? "01" : "00"),
+                         300, "读卡号操作失败   ", cardNumberReport);
 }
 
 std::vector<std::string> readBlocksReport(std::string_view reply, std::string_view stamp) {

@@ -1,13 +1,14 @@
 #pragma once
 // Mifare S50/S70 card commands: read and write 16-byte blocks, initialise, decrement and
-// increment a value block, read the card number, halt. Every field goes out exactly as typed;
-// the frame builder keeps its hex digits, and the reader judges what it receives.
+// increment a value block, read the card number, halt (the ISO14443-A one). Every field goes out
+// exactly as typed; the frame builder keeps its hex digits, and the reader judges what it receives.
 
 #include <array>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "cards/common/iso14443a_halt.h"
 #include "link/operation.h"
 
 namespace rfid::mifare {
@@ -83,8 +84,8 @@ Operation decrementValue(const ValueChange& change);
 Operation incrementValue(const ValueChange& change);
 // Command 25: request code, halt flag. 300 ms.
 Operation readCardNumber(const CardNumberRead& read);
-// Command 06. 300 ms.
-Operation haltCard();
+// Command 06, shared by every ISO14443-A family.
+using cards::haltCard;
 
 // The success lines. Fields are taken by position: a short reply gives short or empty fields.
 // The card number is reply data bytes 0-3, block data runs from byte 4 to the check byte.

@@ -1,12 +1,11 @@
 #include "cards/mifare/trailer_guard.h"
 
+#include "cards/mifare/card_layout.h"
 #include "link/hex_text.h"
 
 namespace rfid::mifare {
 namespace {
 
-constexpr int kBlockBytes = 16;
-constexpr int kAccessOffset = 6;
 // Command byte, mode, count, start block and the six key bytes stand before the data.
 constexpr std::size_t kDataOffset = 10;
 constexpr std::uint8_t kWriteBlocks = 0x21;
@@ -40,12 +39,13 @@ std::vector<int> trailersLockedByWrite(std::string_view writeCommand) {
     const int count = bytes[2];
     const int start = bytes[3];
     for (int i = 0; i < count; ++i) {
-        const std::size_t offset = kDataOffset + static_cast<std::size_t>(i) * kBlockBytes;
+        const std::size_t offset = kDataOffset + static_cast<std::size_t>(i * kBlockBytes);
         if (offset + kBlockBytes > bytes.size()) {
             break;
         }
         const int block = start + i;
-        const std::span<const std::uint8_t, 3> access(bytes.data() + offset + kAccessOffset, 3);
+        const std::span<const std::uint8_t, kAccessBytes> access(
+            bytes.data() + offset + kAccessBytesStart, kAccessBytes);
         if (isSectorTrailer(block) && !accessBytesWellFormed(access)) {
             locked.push_back(block);
         }

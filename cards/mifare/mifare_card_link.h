@@ -1,22 +1,23 @@
 #pragma once
-// The block reads and writes of a whole-card dump or restore: the page's builders, run without
-// their log lines (--trace still shows every frame), each reply sorted into what the next step
-// needs. The link remembers the card that answered first and stops when another one answers,
-// so that two cards are never mixed in one dump or restore.
+// The block reads and writes of a whole-card dump or restore: the page's builders, run on the
+// shared card link, each reply sorted into what the next step needs.
 
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "cards/common/card_link.h"
 #include "cards/mifare/key_file.h"
 #include "link/session.h"
 
-namespace rfid::cli {
+namespace rfid::mifare {
+
+using cards::CardAnswer;
 
 // A key and whether it goes to the card as key B.
 struct KeyChoice {
-    mifare::MifareKey key{};
+    MifareKey key{};
     bool keyB = false;
 
     bool operator==(const KeyChoice&) const = default;
@@ -31,15 +32,9 @@ Operation readOperation(bool all, int start, int count, const KeyChoice& choice)
 Operation writeOperation(bool all, int start, int count, const KeyChoice& choice,
                          std::span<const std::uint8_t> data);
 
-enum class CardAnswer {
-    Done,
-    WrongKey,     // 8C: the key did not open the sector (or the sector is blocked)
-    Refused,      // 84 on a read, 94 on a write: the key opened the sector, the access
-                  // conditions refuse it this block
-    NoSuchBlock,  // 93: the block lies beyond the card
-    Stopped,      // anything else: the dump or restore cannot go on (stopReason says why)
-};
-
+// On a Mifare card: WrongKey for 8C (the key did not open the sector, or the sector is
+// blocked); Refused for 84 on a read and 94 on a write (the key opened the sector, the access
+// conditions refuse it this block); NoSuchBlock for 93.
 class MifareCardLink {
 public:
     // `all`: the request wakes halted cards too (the mode's "All").
@@ -52,22 +47,15 @@ public:
                      std::span<const std::uint8_t> data);
 
     // The card's UID as spaced hex; empty until a card answered.
-    const std::string& uid() const { return uid_; }
-    // After Stopped: why, and the exit status it gives.
-    const std::string& stopReason() const { return stopReason_; }
-    int stopStatus() const { return stopStatus_; }
-    int exchanges() const { return exchanges_; }
+    const std::string& uid() const { return link_.identity(); }
+    // After Stopped: why, and how the procedure ends because of it.
+    const std::string& stopReason() const { return link_.stopReason(); }
+    cards::ProcedureOutcome stopOutcome() const { return link_.stopOutcome(); }
+    int exchanges() const { return link_.exchanges(); }
 
 private:
-    CardAnswer exchange(const Operation& operation, const char* refusedCode);
-    CardAnswer stop(std::string reason, int status);
-
-    Session& session_;
+    cards::CardLink link_;
     bool all_;
-    std::string uid_;
-    std::string stopReason_;
-    int stopStatus_ = 0;
-    int exchanges_ = 0;
 };
 
-}  // namespace rfid::cli
+}  // namespace rfid::mifare

@@ -9,8 +9,8 @@
 #include "cards/mifare/card_layout.h"
 #include "cards/mifare/trailer_guard.h"
 #include "cards/mifare/value_block.h"
-#include "cli/commands.h"
 #include "cli/exit_status.h"
+#include "cli/mifare/mifare_command.h"
 #include "link/hex_text.h"
 
 namespace rfid::cli {
@@ -45,18 +45,21 @@ Block typedBlock(const std::vector<std::string>& words) {
 
 PassStatus decodeTrailer(Session& session, const Block& block) {
     const mifare::BlockBytes bytes(block);
-    session.addLine("trailer " + mifare::spacedHex(bytes));
-    session.addLine("key A " + mifare::spacedHex(bytes.first<6>()) + ", key B " +
-                    mifare::spacedHex(bytes.last<6>()));
+    session.addLine("trailer " + spacedHex(bytes));
+    session.addLine("key A " + spacedHex(bytes.subspan<mifare::kKeyAStart, 6>()) + ", key B " +
+                    spacedHex(bytes.subspan<mifare::kKeyBStart, 6>()));
     for (std::string& line : mifare::trailerWords(bytes, std::nullopt)) {
         session.addLine(std::move(line));
     }
-    return mifare::accessBytesWellFormed(bytes.subspan<6, 3>()) ? kExitSuccess : kExitFailure;
+    return mifare::accessBytesWellFormed(
+               bytes.subspan<mifare::kAccessBytesStart, mifare::kAccessBytes>())
+               ? kExitSuccess
+               : kExitFailure;
 }
 
 PassStatus decodeValue(Session& session, const Block& block) {
     const mifare::BlockBytes bytes(block);
-    session.addLine("value block " + mifare::spacedHex(bytes));
+    session.addLine("value block " + spacedHex(bytes));
     const mifare::ValueBlockReading reading = mifare::readValueBlock(bytes);
     if (!reading.block) {
         session.addLine("not a value block: " + reading.fault);

@@ -1,3 +1,5 @@
+#include "cli/mifare/mifare_command.h"
+
 #include <CLI/CLI.hpp>
 #include <memory>
 #include <string>
@@ -7,18 +9,11 @@
 #include "cards/mifare/trailer_guard.h"
 #include "cli/commands.h"
 #include "cli/exit_status.h"
-#include "cli/mifare_options.h"
+#include "cli/mifare/options.h"
+#include "cli/operation_pass.h"
 
 namespace rfid::cli {
 namespace {
-
-// The pass of an operation whose report is the page's.
-Pass reported(Operation operation) {
-    return [operation = std::move(operation)](Session& session) {
-        session.run(operation);
-        return kByLastReply;
-    };
-}
 
 // Data and values may be given as one word or as several ("FF FF ..."); they go out as typed.
 std::string joined(const std::vector<std::string>& words, std::string_view fallback) {
@@ -38,7 +33,7 @@ void addReadCommand(CLI::App& mifare, Pass& chosen) {
         ->type_name("NN");
     addKeyOption(*command, read->key);
     addCardAccessOptions(*command, read->access);
-    command->callback([&chosen, read] { chosen = reported(mifare::readBlocks(*read)); });
+    command->callback([&chosen, read] { chosen = operationPass(mifare::readBlocks(*read)); });
 }
 
 void addWriteCommand(CLI::App& mifare, Pass& chosen) {
@@ -109,7 +104,7 @@ void addValueCommand(CLI::App& value, Pass& chosen, const std::string& name,
     command->callback([&chosen, input, defaultValue, build] {
         mifare::ValueChange change = input->change;
         change.value = joined(input->value, defaultValue);
-        chosen = reported(build(change));
+        chosen = operationPass(build(change));
     });
 }
 
@@ -119,7 +114,7 @@ void addCardNumberCommand(CLI::App& mifare, Pass& chosen) {
         "uid", "Read the card number, and whether one card or several are in the field");
     command->add_flag("--all", read->all, "Wake halted cards too (\"All\"; default \"Idle\")");
     command->add_flag("--halt", read->halt, "Halt the card after reading it");
-    command->callback([&chosen, read] { chosen = reported(mifare::readCardNumber(*read)); });
+    command->callback([&chosen, read] { chosen = operationPass(mifare::readCardNumber(*read)); });
 }
 
 }  // namespace
@@ -142,7 +137,7 @@ void addMifareCommand(CLI::App& app, Pass& chosen) {
 
     addCardNumberCommand(*mifare, chosen);
     mifare->add_subcommand("halt", "Halt the card")->callback([&chosen] {
-        chosen = reported(mifare::haltCard());
+        chosen = operationPass(mifare::haltCard());
     });
     addMifareDumpCommand(*mifare, chosen);
     addMifareRestoreCommand(*mifare, chosen);

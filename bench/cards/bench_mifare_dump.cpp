@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/mifare_dump.h"
+#include "cards/mifare/dump.h"
 #include "link/clock.h"
 #include "link/reader_library.h"
 #include "link/session.h"
@@ -78,8 +78,8 @@ void BM_MifareDumpS70(benchmark::State& state) {
         library, clock, [](auto) {}, [&lines](std::string) { ++lines; });
     int exchanges = 0;
     for (auto _ : state) {
-        const cli::DumpResult result = cli::dumpCard(session, {});
-        if (result.status != 0) {
+        const mifare::DumpResult result = mifare::dumpCard(session, {});
+        if (result.outcome != cards::ProcedureOutcome::Complete) {
             state.SkipWithError("the dump did not read the whole card");
             return;
         }
@@ -101,7 +101,7 @@ void BM_MifareDumpS70BareExchanges(benchmark::State& state) {
     const TickingClock clock;
     Session session(
         recording, clock, [](auto) {}, [](std::string) {});
-    if (cli::dumpCard(session, {}).status != 0) {
+    if (mifare::dumpCard(session, {}).outcome != cards::ProcedureOutcome::Complete) {
         state.SkipWithError("the dump did not read the whole card");
         return;
     }

@@ -1,22 +1,20 @@
-#include "cli/mifare_restore.h"
+#include "cards/mifare/restore.h"
 
 #include <algorithm>
 #include <optional>
 #include <set>
 #include <string>
 
+#include "cards/common/ranges.h"
+#include "cards/mifare/card_layout.h"
+#include "cards/mifare/mifare_card_link.h"
 #include "cards/mifare/trailer_guard.h"
-#include "cli/block_ranges.h"
-#include "cli/exit_status.h"
-#include "cli/mifare_card_link.h"
 #include "link/hex_text.h"
 
-namespace rfid::cli {
+namespace rfid::mifare {
 namespace {
 
-using mifare::MifareKey;
-
-constexpr std::size_t kKeyBStart = 10;
+using cards::ProcedureOutcome;
 
 std::string number(int value) {
     return hexByte(static_cast<std::uint8_t>(value));
@@ -44,7 +42,7 @@ MifareKey keyAt(std::span<const std::uint8_t, 16> trailer, std::size_t start) {
 
 class Restorer {
 public:
-    Restorer(Session& session, const mifare::CardImage& image, const RestoreRequest& request)
+    Restorer(Session& session, const CardImage& image, const RestoreRequest& request)
         : session_(session), image_(image), request_(request), link_(session, request.all) {}
 
     RestoreResult run();
@@ -58,7 +56,7 @@ private:
     void line(std::string text) const { session_.addLine(std::move(text)); }
 
     Session& session_;
-    const mifare::CardImage& image_;
+    const CardImage& image_;
     const RestoreRequest& request_;
     MifareCardLink link_;
     std::optional<KeyChoice> lastGood_;
@@ -67,8 +65,8 @@ private:
 // The key list, then the sector's own keys from the image; each as key A, then each as key B.
 std::vector<KeyChoice> Restorer::choicesFor(int sector) const {
     std::vector<MifareKey> keys = request_.keys;
-    const auto trailer = image_.block(mifare::trailerOf(sector));
-    for (const MifareKey& own : {keyAt(trailer, 0), keyAt(trailer, kKeyBStart)}) {
+    const auto trailer = image_.block(trailerOf(sector));
+    for (const MifareKey& own : {keyAt(trailer, kKeyAStart), keyAt(trailer, kKeyBStart)}) {
         if (std::find(keys.begin(), keys.end(), own) == keys.end()) {
             keys.push_back(own);
         }
@@ -104,8 +102,8 @@ CardAnswer Restorer::writeRange(SectorState& state, int start, int count) {
         return CardAnswer::Done;
     }
     const std::span<const std::uint8_t> data(
-        image_.bytes().data() + static_cast<std::size_t>(start) * mifare::kBlockBytes,
-        static_cast<std::size_t>(count) * mifare::kBlockBytes);
+        image_.bytes().data() + static_cast<std::size_t>(start) * kBlockBytes,
+        static_cast<std::size_t>(count) * kBlockBytes);
     bool opened = false;
     for (const KeyChoice& choice : state.choices) {
         const CardAnswer answer = link_.write(start, count, choice, data);
@@ -139,7 +137,7 @@ CardAnswer Restorer::writeRange(SectorState& state, int start, int count) {
 }
 
 void Restorer::print(const SectorState& state) const {
-    const int trailer = mifare::trailerOf(state.sector);
+    const int trailer = trailerOf(state.sector);
     std::string text;
     for (std::size_t i = 0; i < state.outcomes.size();) {
         const BlockOutcome& first = state.outcomes[i];
@@ -170,11 +168,11 @@ struct Range {
 // then, when asked, the trailer: last, since a new trailer may change the keys that open the
 // sector.
 std::vector<Range> rangesOf(int sector, bool trailers) {
-    const int trailer = mifare::trailerOf(sector);
+    const int trailer = trailerOf(sector);
     std::vector<Range> ranges;
-    for (int start = sector == 0 ? 1 : mifare::firstBlockOf(sector); start < trailer;
-         start += mifare::kMostBlocksPerCommand) {
-        ranges.push_back({start, std::min(mifare::kMostBlocksPerCommand, trailer - start)});
+    for (int start = sector == 0 ? 1 : firstBlockOf(sector); start < trailer;
+         start += kMostBlocksPerCommand) {
+        ranges.push_back({start, std::min(kMostBlocksPerCommand, trailer - start)});
     }
     if (trailers) {
         ranges.push_back({trailer, 1});
@@ -191,10 +189,10 @@ std::vector<int> blocksOf(const Range& range) {
 }
 
 RestoreResult Restorer::run() {
-    const int sectors = mifare::sectorCount(image_.size());
+    const int sectors = sectorCount(image_.size());
     std::vector<int> meant;
     std::set<int> written;
-    std::optional<int> stopStatus;
+    std::optional<ProcedureOutcome> stopOutcome;
     for (int sector = 0; sector < sectors; ++sector) {
         const std::vector<Range> ranges = rangesOf(sector, request_.trailers);
         for (const Range& range : ranges) {
@@ -202,7 +200,7 @@ RestoreResult Restorer::run() {
                 meant.push_back(block);
             }
         }
-        if (stopStatus) {
+        if (stopOutcome) {
             continue;
         }
         SectorState state;
@@ -213,14 +211,14 @@ RestoreResult Restorer::run() {
             if (answer == CardAnswer::NoSuchBlock) {
                 line("sectors " + number(sector) + "-" + number(sectors - 1) +
                      " are not on this card: block " + number(range.start) + " does not exist");
-                stopStatus = kExitIncomplete;
+                stopOutcome = ProcedureOutcome::Incomplete;
                 break;
             }
             if (answer == CardAnswer::Stopped) {
                 line("stopped at sector " + number(sector) + " while writing " +
-                     blockRanges(blocksOf(range)) + ": " + link_.stopReason() +
+                     cards::ranges("block", blocksOf(range)) + ": " + link_.stopReason() +
                      "; what it reached may be written in part");
-                stopStatus = link_.stopStatus();
+                stopOutcome = link_.stopOutcome();
                 break;
             }
         }
@@ -243,36 +241,36 @@ RestoreResult Restorer::run() {
     std::string summary = card + ": " + std::to_string(written.size()) + " of " +
                           std::to_string(meant.size()) + " blocks written";
     if (!notWritten.empty()) {
-        summary += "; not written: " + blockRanges(notWritten);
+        summary += "; not written: " + cards::ranges("block", notWritten);
     }
     if (!request_.trailers) {
         summary += "; trailers left as they are (--trailers writes them)";
     }
     line(summary);
     RestoreResult result;
-    result.status = stopStatus.value_or(notWritten.empty() ? kExitSuccess : kExitIncomplete);
+    result.outcome = stopOutcome.value_or(notWritten.empty() ? ProcedureOutcome::Complete
+                                                             : ProcedureOutcome::Incomplete);
     result.exchanges = link_.exchanges();
     return result;
 }
 
 }  // namespace
 
-std::vector<int> trailersLockedByRestore(const mifare::CardImage& image, bool all) {
+std::vector<int> trailersLockedByRestore(const CardImage& image, bool all) {
     std::vector<int> locked;
     const KeyChoice anyKey{};
-    for (int sector = 0; sector < mifare::sectorCount(image.size()); ++sector) {
-        const int trailer = mifare::trailerOf(sector);
+    for (int sector = 0; sector < sectorCount(image.size()); ++sector) {
+        const int trailer = trailerOf(sector);
         const Operation write = writeOperation(all, trailer, 1, anyKey, image.block(trailer));
-        for (const int block : mifare::trailersLockedByWrite(write.command)) {
+        for (const int block : trailersLockedByWrite(write.command)) {
             locked.push_back(block);
         }
     }
     return locked;
 }
 
-RestoreResult restoreCard(Session& session, const mifare::CardImage& image,
-                          const RestoreRequest& request) {
+RestoreResult restoreCard(Session& session, const CardImage& image, const RestoreRequest& request) {
     return Restorer(session, image, request).run();
 }
 
-}  // namespace rfid::cli
+}  // namespace rfid::mifare

@@ -5,17 +5,17 @@
 #include <string>
 
 #include "cards/mifare/card_image.h"
-#include "cli/commands.h"
+#include "cards/mifare/restore.h"
 #include "cli/exit_status.h"
-#include "cli/mifare_options.h"
-#include "cli/mifare_restore.h"
+#include "cli/mifare/mifare_command.h"
+#include "cli/mifare/options.h"
 #include "cli/small_file.h"
 
 namespace rfid::cli {
 
 void addMifareRestoreCommand(CLI::App& mifare, Pass& chosen) {
     struct Input {
-        RestoreRequest request;
+        mifare::RestoreRequest request;
         std::string path;
         bool force = false;
     };
@@ -58,13 +58,13 @@ void addMifareRestoreCommand(CLI::App& mifare, Pass& chosen) {
             }
             if (input.request.trailers && !input.force) {
                 const std::vector<int> locked =
-                    trailersLockedByRestore(*reading.image, input.request.all);
+                    mifare::trailersLockedByRestore(*reading.image, input.request.all);
                 if (!locked.empty()) {
                     reportLockingWrite(locked);
                     return kExitUsage;
                 }
             }
-            return restoreCard(session, *reading.image, input.request).status;
+            return exitStatus(mifare::restoreCard(session, *reading.image, input.request).outcome);
         };
     });
 }

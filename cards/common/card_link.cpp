@@ -1,0 +1,65 @@
+#include "cards/common/card_link.h"
+
+#include "link/falsereason.h"
+#include "link/reply.h"
+
+namespace rfid::cards {
+namespace {
+
+// The builder's operation with its report left out: a procedure prints its own lines.
+Operation quiet(Operation operation) {
+    operation.wholeReport = [](std::string_view, std::string_view) {
+        return std::vector<std::string>{};
+    };
+    return operation;
+}
+
+}  // namespace
+
+CardLink::CardLink(Session& session, CardIdentity identity)
+    : session_(session), identityOf_(std::move(identity)) {}
+
+CardAnswer CardLink::exchange(const Operation& operation, const std::vector<Refusal>& refusals) {
+    if (session_.stopping()) {
+        return stop("stopped", ProcedureOutcome::NoReply);
+    }
+    ++exchanges_;
+    const Outcome outcome = session_.run(quiet(operation));
+    const std::string& reply = session_.ReceivedHex;
+    switch (outcome) {
+        case Outcome::NoReply:
+            return stop("the reader did not answer", ProcedureOutcome::NoReply);
+        case Outcome::Damaged:
+            return stop("the reply was damaged (status " + chars(reply, 7, 8) + ")",
+                        ProcedureOutcome::NoReply);
+        case Outcome::Failure: {
+            const std::string code = chars(reply, 9, 10);
+            for (const Refusal& refusal : refusals) {
+                if (code == refusal.code) {
+                    return refusal.answer;
+                }
+            }
+            return stop("the reader answered " + code + " " + falsereason(code),
+                        ProcedureOutcome::Failed);
+        }
+        case Outcome::Success:
+            break;
+    }
+    const std::string identity = identityOf_(reply);
+    if (identity_.empty()) {
+        identity_ = identity;
+    } else if (identity != identity_) {
+        return stop("another card (UID " + identity + ") answered in place of UID " + identity_ +
+                        ": keep one card in the field",
+                    ProcedureOutcome::Incomplete);
+    }
+    return CardAnswer::Done;
+}
+
+CardAnswer CardLink::stop(std::string reason, ProcedureOutcome outcome) {
+    stopReason_ = std::move(reason);
+    stopOutcome_ = outcome;
+    return CardAnswer::Stopped;
+}
+
+}  // namespace rfid::cards

@@ -1,0 +1,26 @@
+#include "cards/common/ranges.h"
+
+#include <cstdint>
+
+#include "link/hex_text.h"
+
+namespace rfid::cards {
+
+std::string ranges(std::string_view noun, const std::vector<int>& numbers) {
+    std::string text;
+    for (std::size_t i = 0; i < numbers.size();) {
+        std::size_t last = i;
+        while (last + 1 < numbers.size() && numbers[last + 1] == numbers[last] + 1) {
+            ++last;
+        }
+        text += text.empty() ? "" : ", ";
+        text += hexByte(static_cast<std::uint8_t>(numbers[i]));
+        if (last > i) {
+            text += "-" + hexByte(static_cast<std::uint8_t>(numbers[last]));
+        }
+        i = last + 1;
+    }
+    return std::string(noun) + (numbers.size() == 1 ? " " : "s ") + text;
+}
+
+}  // namespace rfid::cards

@@ -1,0 +1,14 @@
+#pragma once
+// Numbers of blocks or pages as a summary names them.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rfid::cards {
+
+// The numbers in hex, runs of neighbours joined, after the noun ("block") or its plural:
+// "block 2A", "blocks 14-17, 2A". `numbers` is in ascending order.
+std::string ranges(std::string_view noun, const std::vector<int>& numbers);
+
+}  // namespace rfid::cards

@@ -1,0 +1,110 @@
+// The card link of dumps and restores: how each reply sorts, that a second card stops it, and
+// the ranges text of its summaries.
+
+#include "cards/common/card_link.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cards/common/ranges.h"
+#include "link/reply.h"
+#include "support/fake_reader.h"
+
+namespace rfid {
+namespace {
+
+using cards::CardAnswer;
+using cards::ProcedureOutcome;
+
+const std::vector<cards::Refusal> kRefusals = {{"8C", CardAnswer::WrongKey},
+                                               {"94", CardAnswer::Refused}};
+
+std::string identityOf(std::string_view reply) {
+    return replyData(reply, 0, 1);
+}
+
+Operation anyOperation() {
+    Operation op;
+    op.command = "20";
+    op.successText = "OK   ";
+    op.failureText = "FAIL   ";
+    return op;
+}
+
+TEST(CardLink, SortsEachReply) {
+    struct Case {
+        const char* name;
+        std::string reply;
+        CardAnswer answer;
+        std::string stopReason;
+        ProcedureOutcome stopOutcome;
+    };
+    const std::vector<Case> cases = {
+        {"success", "AA0003001234BB", CardAnswer::Done, "", ProcedureOutcome::Complete},
+        {"a refusal of the list", "AA0002018C8FBB", CardAnswer::WrongKey, "",
+         ProcedureOutcome::Complete},
+        {"the list's other refusal", "AA00020194BBBB", CardAnswer::Refused, "",
+         ProcedureOutcome::Complete},
+        {"a code not in the list", "AA00020183AABB", CardAnswer::Stopped,
+         "the reader answered 83 卡不存在....", ProcedureOutcome::Failed},
+        {"no reply", "", CardAnswer::Stopped, "the reader did not answer",
+         ProcedureOutcome::NoReply},
+        {"a damaged status", "AA0002058C8FBB", CardAnswer::Stopped,
+         "the reply was damaged (status 05)", ProcedureOutcome::NoReply},
+    };
+    for (const Case& c : cases) {
+        testing::SessionFixture f;
+        f.reader.replies = {c.reply};
+        cards::CardLink link(f.session, identityOf);
+        EXPECT_EQ(link.exchange(anyOperation(), kRefusals), c.answer) << c.name;
+        EXPECT_EQ(link.stopReason(), c.stopReason) << c.name;
+        EXPECT_EQ(link.stopOutcome(), c.stopOutcome) << c.name;
+        EXPECT_EQ(link.exchanges(), 1) << c.name;
+        EXPECT_TRUE(f.lines.empty()) << c.name << ": the link prints no report";
+    }
+}
+
+TEST(CardLink, AnotherCardStopsIt) {
+    testing::SessionFixture f;
+    f.reader.replies = {"AA0003001234BB", "AA0003001234BB", "AA0003005678BB"};
+    cards::CardLink link(f.session, identityOf);
+    EXPECT_EQ(link.exchange(anyOperation(), kRefusals), CardAnswer::Done);
+    EXPECT_EQ(link.exchange(anyOperation(), kRefusals), CardAnswer::Done);
+    EXPECT_EQ(link.identity(), "1234");
+    EXPECT_EQ(link.exchange(anyOperation(), kRefusals), CardAnswer::Stopped);
+    EXPECT_EQ(link.stopReason(),
+              "another card (UID 5678) answered in place of UID 1234: keep one card in the field");
+    EXPECT_EQ(link.stopOutcome(), ProcedureOutcome::Incomplete);
+}
+
+TEST(CardLink, SendsNothingOnceTheSessionStops) {
+    testing::SessionFixture f;
+    f.session.requestStop();
+    cards::CardLink link(f.session, identityOf);
+    EXPECT_EQ(link.exchange(anyOperation(), kRefusals), CardAnswer::Stopped);
+    EXPECT_EQ(link.stopReason(), "stopped");
+    EXPECT_TRUE(f.reader.written.empty());
+    EXPECT_EQ(link.exchanges(), 0);
+}
+
+TEST(Ranges, JoinNeighboursUnderTheNoun) {
+    struct Case {
+        const char* noun;
+        std::vector<int> numbers;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"block", {0x2A}, "block 2A"},
+        {"block", {0x14, 0x15, 0x16, 0x17, 0x2A}, "blocks 14-17, 2A"},
+        {"page", {3, 5}, "pages 03, 05"},
+        {"page", {0, 1, 2, 0xFF}, "pages 00-02, FF"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(cards::ranges(c.noun, c.numbers), c.text);
+    }
+}
+
+}  // namespace
+}  // namespace rfid
