@@ -4,9 +4,9 @@
 #include <string>
 
 #include "sim/field_json.h"
-#include "sim/iso14443a_interface.h"
-#include "sim/iso14443b_interface.h"
-#include "sim/iso15693_interface.h"
+#include "sim/iso14443a/iso14443a_interface.h"
+#include "sim/iso14443b/iso14443b_interface.h"
+#include "sim/iso15693/iso15693_interface.h"
 #include "sim/wire.h"
 
 namespace rfid::sim {

@@ -21,8 +21,12 @@ inline constexpr std::uint8_t kCodeBlockInitialisation = 0x8A;  // error in bloc
 inline constexpr std::uint8_t kCodeAuthentication = 0x8C;       // key authentication failed
 inline constexpr std::uint8_t kCodeUnknownCommand = 0x8F;  // the reader does not know the command
 inline constexpr std::uint8_t kCodeUnsupported = 0x90;     // the card does not support it
-inline constexpr std::uint8_t kCodeNoSuchBlock = 0x93;     // the block does not exist
-inline constexpr std::uint8_t kCodeLocked = 0x94;          // the object is locked
+inline constexpr std::uint8_t kCodeCommandFormat = 0x91;   // the card command's format is wrong
+inline constexpr std::uint8_t kCodeOptionUnsupported = 0x92;  // the flags' option is not supported
+inline constexpr std::uint8_t kCodeNoSuchBlock = 0x93;        // the block does not exist
+inline constexpr std::uint8_t kCodeLocked = 0x94;             // the object is locked
+inline constexpr std::uint8_t kCodeLockFailed = 0x95;         // locking did not succeed
+inline constexpr std::uint8_t kCodeWriteFailed = 0x96;        // writing did not succeed
 
 struct Reply {
     std::uint8_t status = kStatusOk;

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "sim/cards/mifare_access.h"
-#include "sim/mifare_value_block.h"
+#include "sim/iso14443a/mifare_value_block.h"
 
 namespace rfid::sim {
 namespace {

@@ -11,8 +11,8 @@
 #include <optional>
 #include <vector>
 
-#include "sim/iso14443a_card.h"
-#include "sim/mifare_classic_commands.h"
+#include "sim/iso14443a/iso14443a_card.h"
+#include "sim/iso14443a/mifare_classic_commands.h"
 
 namespace rfid::sim {
 

@@ -8,7 +8,7 @@
 
 #include "sim/cards/mifare.h"
 #include "sim/field_json.h"
-#include "sim/mifare_value_block.h"
+#include "sim/iso14443a/mifare_value_block.h"
 
 namespace rfid::sim {
 namespace {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "in_process_reader.h"
+#include "scene.h"
 #include "scripted_card.h"
 
 namespace rfid::testing {
@@ -29,6 +30,7 @@ std::string fieldOf(const std::vector<std::string>& uids) {
 class ScriptedField : public ::testing::Test {
 protected:
     void load(const std::vector<std::string>& uids) { ASSERT_EQ(reader.load(fieldOf(uids)), ""); }
+    std::string send(const std::string& command) { return reader.exchange(command); }
     std::vector<ScriptedCard*> cards;
     InProcessReader reader{scriptedFamily(cards)};
 };
@@ -86,27 +88,14 @@ TEST_P(CommandRouting, TellsNoCardFromUnknownCommand) {
 INSTANTIATE_TEST_SUITE_P(Sim, CommandRouting, ::testing::ValuesIn(kRouting),
                          [](const auto& info) { return std::string(info.param.name); });
 
-struct Step {
-    const char* command;
-    const char* reply;
-};
-
-struct Scene {
-    const char* name;
-    std::vector<std::string> uids;
-    std::vector<Step> steps;
-};
-
-void PrintTo(const Scene& c, std::ostream* out) {
-    *out << c.name;
-}
+using UidScene = Scene<std::vector<std::string>>;
 
 // Read card number (25) answers the count byte (00 one card, 01 several) and the UID.
 // Among 11.., 12.. and 10.., anticollision meets the first difference at bit 0 of the first
 // byte and goes on with 11 (bit 1); then between 12 and 10 at bit 1, and takes 12.
 const std::vector<std::string> kThree = {"12 22 33 44", "11 22 33 44", "10 22 33 44"};
 
-const std::vector<Scene> kScenes = {
+const std::vector<UidScene> kScenes = {
     {"SeveralAnswerTheSameIsChosenEveryTime",
      kThree,
      {{"25 26 00", "00 | 01 11223344"},
@@ -161,19 +150,14 @@ const std::vector<Scene> kScenes = {
       {"25 26 00", "00 | 00 A1B2C3D4"}}},
 };
 
-class RequestSelectHalt : public ScriptedField, public ::testing::WithParamInterface<Scene> {};
+using RequestSelectHalt = SceneTest<ScriptedField, std::vector<std::string>>;
 
 TEST_P(RequestSelectHalt, RunAcrossTheCardsInTheField) {
-    const Scene& c = GetParam();
-    load(c.uids);
-    for (std::size_t i = 0; i < c.steps.size(); ++i) {
-        EXPECT_EQ(reader.exchange(c.steps[i].command), compact(c.steps[i].reply))
-            << "step " << i << ": " << c.steps[i].command;
-    }
+    play();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sim, RequestSelectHalt, ::testing::ValuesIn(kScenes),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         sceneName<std::vector<std::string>>);
 
 TEST_F(ScriptedField, OnlyTheChosenCardStaysActive) {
     load(kThree);

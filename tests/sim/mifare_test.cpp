@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "mifare_session.h"
+#include "scene.h"
 
 namespace rfid::testing {
 namespace {
@@ -200,35 +201,14 @@ INSTANTIATE_TEST_SUITE_P(Mifare, TrailerAccessTest, ::testing::ValuesIn(kTrailer
 
 // ---- Scenes: a field and the replies to a run of commands ---------------------------------
 
-struct Step {
-    std::string command;
-    std::string reply;  // status and data, with blanks and bars for reading
-};
-
-struct Scene {
-    const char* name;
-    std::string field;
-    std::vector<Step> steps;
-};
-
-void PrintTo(const Scene& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class MifareScenes : public MifareSession, public ::testing::WithParamInterface<Scene> {};
+using FieldScene = Scene<std::string>;
+using MifareScenes = SceneTest<MifareSession, std::string>;
 
 TEST_P(MifareScenes, AnswerAsTheCardWould) {
-    const Scene& c = GetParam();
-    load(c.field);
-    for (std::size_t i = 0; i < c.steps.size(); ++i) {
-        EXPECT_EQ(send(c.steps[i].command), compact(c.steps[i].reply))
-            << "step " << i << ": " << c.steps[i].command;
-    }
+    play();
 }
 
-std::string sceneName(const ::testing::TestParamInfo<Scene>& info) {
-    return info.param.name;
-}
+const auto sceneNameOf = sceneName<std::string>;
 
 const std::string kOneS50 = R"({"cards": [{"family": "mifare-s50", "uid": "11 22 33 44"}]})";
 const std::string kOneS70 = R"({"cards": [{"family": "mifare-s70", "uid": "11 22 33 44"}]})";
@@ -244,7 +224,7 @@ const std::string kOverflow = "01 10";
 const std::string kData1 = "0102030405060708090A0B0C0D0E0F10";
 const std::string kData2 = "A1A2A3A4A5A6A7A8A9AAABACADAEAFB0";
 
-const std::vector<Scene> kValueScenes = {
+const std::vector<FieldScene> kValueScenes = {
     {"InitialisedInTheValueFormat",
      kOneS50,
      {{initialiseValue(kIdleKeyA, 1, kFreshKey, "00 88 00 00"), ok()},
@@ -308,9 +288,9 @@ const std::vector<Scene> kValueScenes = {
      {{decrement(kIdleKeyA, 40, kFreshKey, "01000000"), kNoSuchBlock}}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Values, MifareScenes, ::testing::ValuesIn(kValueScenes), sceneName);
+INSTANTIATE_TEST_SUITE_P(Values, MifareScenes, ::testing::ValuesIn(kValueScenes), sceneNameOf);
 
-const std::vector<Scene> kMemoryScenes = {
+const std::vector<FieldScene> kMemoryScenes = {
     {"FreshCard",
      kOneS50,
      {{readBlocks(kIdleKeyA, 0, 4, kFreshKey), ok("11223344 44 08 0400 6263646566676869" + kZeros +
@@ -386,13 +366,13 @@ const std::vector<Scene> kMemoryScenes = {
       {readBlocks(kIdleKeyA, 12, 1, kFreshKey), ok(kZeros)}}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Memory, MifareScenes, ::testing::ValuesIn(kMemoryScenes), sceneName);
+INSTANTIATE_TEST_SUITE_P(Memory, MifareScenes, ::testing::ValuesIn(kMemoryScenes), sceneNameOf);
 
 const std::string kReadCard = "25 26 00";
 const std::string kReadCardAll = "25 52 00";
 const std::string kReadCardThenHalt = "25 26 01";
 
-const std::vector<Scene> kStateScenes = {
+const std::vector<FieldScene> kStateScenes = {
     {"HaltedCardAnswersOnlyAll",
      kOneS50,
      {{readBlocks(kIdleKeyA, 4, 1, kFreshKey), ok(kZeros)},
@@ -433,9 +413,9 @@ const std::vector<Scene> kStateScenes = {
       {kReadCardAll, "00 | 01 11223344"}}},
 };
 
-INSTANTIATE_TEST_SUITE_P(States, MifareScenes, ::testing::ValuesIn(kStateScenes), sceneName);
+INSTANTIATE_TEST_SUITE_P(States, MifareScenes, ::testing::ValuesIn(kStateScenes), sceneNameOf);
 
-const std::vector<Scene> kParameterScenes = {
+const std::vector<FieldScene> kParameterScenes = {
     {"BlockCountZero", kOneS50, {{"20 00 00 04" + kFreshKey, kBadFormat}}},
     {"BlockCountFive", kOneS50, {{"20 00 05 04" + kFreshKey, kBadFormat}}},
     {"ReadWithoutKey", kOneS50, {{"20 00 01 04 FFFFFF", kBadFormat}}},
@@ -451,7 +431,7 @@ const std::vector<Scene> kParameterScenes = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Parameters, MifareScenes, ::testing::ValuesIn(kParameterScenes),
-                         sceneName);
+                         sceneNameOf);
 
 }  // namespace
 }  // namespace rfid::testing

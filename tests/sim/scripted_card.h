@@ -11,7 +11,7 @@
 #include "link/hex_text.h"
 #include "sim/field.h"
 #include "sim/field_json.h"
-#include "sim/iso14443a_card.h"
+#include "sim/iso14443a/iso14443a_card.h"
 
 namespace rfid::testing {
 

@@ -1,4 +1,4 @@
-#include "sim/iso15693_interface.h"
+#include "sim/iso15693/iso15693_interface.h"
 
 namespace rfid::sim {
 

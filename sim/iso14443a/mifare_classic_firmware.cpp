@@ -1,9 +1,9 @@
-#include "sim/mifare_classic_firmware.h"
+#include "sim/iso14443a/mifare_classic_firmware.h"
 
 #include <algorithm>
 
-#include "sim/iso14443a_commands.h"
-#include "sim/mifare_value_block.h"
+#include "sim/iso14443a/iso14443a_commands.h"
+#include "sim/iso14443a/mifare_value_block.h"
 
 namespace rfid::sim {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "sim/mifare_classic_commands.h"
+#include "sim/iso14443a/mifare_classic_commands.h"
 
 namespace rfid::sim {
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "sim/air_interface.h"
-#include "sim/iso14443a_card.h"
+#include "sim/iso14443a/iso14443a_card.h"
 
 namespace rfid::sim {
 

@@ -13,7 +13,7 @@
 #include <optional>
 #include <span>
 
-#include "sim/mifare_classic_commands.h"
+#include "sim/iso14443a/mifare_classic_commands.h"
 #include "sim/reply.h"
 
 namespace rfid::sim {

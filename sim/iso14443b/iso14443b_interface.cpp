@@ -1,4 +1,4 @@
-#include "sim/iso14443b_interface.h"
+#include "sim/iso14443b/iso14443b_interface.h"
 
 namespace rfid::sim {
 

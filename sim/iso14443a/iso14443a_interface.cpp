@@ -1,10 +1,10 @@
-#include "sim/iso14443a_interface.h"
+#include "sim/iso14443a/iso14443a_interface.h"
 
 #include <algorithm>
 #include <iterator>
 
-#include "sim/iso14443a_commands.h"
-#include "sim/mifare_classic_firmware.h"
+#include "sim/iso14443a/iso14443a_commands.h"
+#include "sim/iso14443a/mifare_classic_firmware.h"
 
 namespace rfid::sim {
 namespace {

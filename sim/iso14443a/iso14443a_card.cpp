@@ -1,4 +1,4 @@
-#include "sim/iso14443a_card.h"
+#include "sim/iso14443a/iso14443a_card.h"
 
 namespace rfid::sim {
 
