@@ -1,6 +1,5 @@
 #include "app/card_pages.h"
 
-#include "app/main_window.h"
 #include "cards/mifare/mifare_page.h"
 #include "ui/page.h"
 
@@ -10,5 +9,3 @@ const std::vector<CardPageEntry>& cardPages() {
     };
     return pages;
 }
-
-void wireCardPages(TForm1&) {}

@@ -115,7 +115,6 @@ TForm1::TForm1(const WindowContext& context, QWidget* parent)
     for (const CardPageEntry& card : cardPages()) {
         installPage(card.tab, card.create(pageContext));
     }
-    wireCardPages(*this);
 
     buildMenus();
     buildShortcuts();
