@@ -9,6 +9,7 @@
 #include "settings/system_commands.h"
 #include "ui/error_reporter.h"
 #include "ui/named_widget.h"
+#include "ui/start_entry.h"
 
 CommunicationGroup::CommunicationGroup(rfid::Session& session, ErrorReporter& errors,
                                        QWidget* parent)
@@ -30,6 +31,9 @@ CommunicationGroup::CommunicationGroup(rfid::Session& session, ErrorReporter& er
     for (int address = 0; address <= 0x20; ++address) {
         setadd->addItem(QStringLiteral("%1").arg(address, 2, 16, QLatin1Char('0')));
     }
+    // Address 00 and 9600 baud, selected when the window is created.
+    setStartEntry(setadd, 0);
+    setStartEntry(ComboBox2, 0);
     connect(setadd, &QComboBox::currentTextChanged, this,
             [this](const QString& text) { session_.setadd = text.toStdString(); });
     session_.setadd = setadd->currentText().toStdString();
@@ -101,11 +105,6 @@ void CommunicationGroup::GetCom(const QStringList& alsoListed) {
     // operator picks one: show no choice, so the list never names a port that is not the one
     // "COM打开" opens.
     ComboBox1->setCurrentIndex(-1);
-}
-
-void CommunicationGroup::selectStartEntries() {
-    setadd->setCurrentIndex(0);
-    ComboBox2->setCurrentIndex(0);
 }
 
 void CommunicationGroup::selectAddressEntry(int entry) {

@@ -28,8 +28,6 @@ public slots:
     // `alsoListed` (ports the system does not list, such as pseudo-terminals).
     void GetCom(const QStringList& alsoListed = {});
 
-    // Address 00 and 9600 baud, as the window is created.
-    void selectStartEntries();
     // Entry n of setadd is the address n in hex; every later frame carries it.
     void selectAddressEntry(int entry);
 

@@ -28,6 +28,7 @@
 #include "ui/named_widget.h"
 #include "ui/page.h"
 #include "ui/page_context.h"
+#include "ui/start_entry.h"
 
 namespace {
 
@@ -236,7 +237,7 @@ void TForm1::installPage(int index, Page* page) {
     selectingPage_ = false;
     delete placeholder;
     cardPages_.push_back(page);
-    page->selectStartEntries();
+    selectStartEntries(page);
 }
 
 void TForm1::FormCreate() {
@@ -245,7 +246,7 @@ void TForm1::FormCreate() {
     centralWidget()->layout()->activate();
     PageControl1->tabBar()->setStyleSheet(
         QStringLiteral("QTabBar::tab { width: %1px; }").arg(PageControl1->width() / 3 - 1));
-    GroupBox1->selectStartEntries();
+    selectStartEntries(GroupBox1);
     selectPage(0);
     applyStyle(kStartStyle);
 }

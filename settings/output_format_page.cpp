@@ -11,14 +11,13 @@
 
 #include "settings/output_format.h"
 #include "ui/named_widget.h"
+#include "ui/page_layout.h"
 
 namespace {
 
-// A flat line three pixels high across the group.
-QFrame* separator(const char* name, QWidget* parent) {
-    auto* line = named<QFrame>(name, parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
+// A line three pixels high across the group.
+QFrame* thinSeparator(const char* name, QWidget* parent) {
+    QFrame* line = separator(name, parent);
     line->setFixedHeight(3);
     return line;
 }
@@ -28,7 +27,7 @@ QFrame* separator(const char* name, QWidget* parent) {
 OutputFormatPage::OutputFormatPage(rfid::Session& session, QWidget* parent)
     : QWidget(parent),
       session_(session),
-      GroupBox27(named<QGroupBox>("GroupBox27", QStringLiteral(" 输出格式设置 "), this)),
+      GroupBox27(captionedBox("GroupBox27", " 输出格式设置 ", this)),
       Button25(named<QPushButton>("Button25", QStringLiteral("读取"), this)),
       Button24(named<QPushButton>("Button24", QStringLiteral("设置"), this)) {
     auto* group = new QButtonGroup(this);
@@ -49,23 +48,12 @@ OutputFormatPage::OutputFormatPage(rfid::Session& session, QWidget* parent)
     for (int index = 0; index < 11; ++index) {
         formats->addWidget(formatButtons_[index], index / 2, index % 2);
     }
-    auto* band = new QHBoxLayout;
-    band->addWidget(formatButtons_[11]);
-    band->addWidget(formatButtons_[12]);
-    band->addWidget(additionBoxes_[2]);
-    band->addStretch();
-    auto* additions = new QHBoxLayout;
-    for (int index : {0, 1, 3}) {
-        additions->addWidget(additionBoxes_[index]);
-    }
-    additions->addStretch();
-
     auto* groupLayout = new QVBoxLayout(GroupBox27);
     groupLayout->addLayout(formats);
-    groupLayout->addWidget(separator("Panel22", GroupBox27));
-    groupLayout->addLayout(band);
-    groupLayout->addWidget(separator("Panel23", GroupBox27));
-    groupLayout->addLayout(additions);
+    groupLayout->addWidget(thinSeparator("Panel22", GroupBox27));
+    addRow(groupLayout, {formatButtons_[11], formatButtons_[12], additionBoxes_[2]});
+    groupLayout->addWidget(thinSeparator("Panel23", GroupBox27));
+    addRow(groupLayout, {additionBoxes_[0], additionBoxes_[1], additionBoxes_[3]});
 
     auto* buttons = new QVBoxLayout;
     buttons->addStretch();

@@ -1,31 +1,31 @@
 #include "settings/system_commands_page.h"
 
 #include <QBoxLayout>
-#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 
 #include "settings/system_commands.h"
 #include "settings/wait_time.h"
+#include "ui/control_text.h"
 #include "ui/editable_list.h"
 #include "ui/named_widget.h"
+#include "ui/page_layout.h"
 
 namespace {
 
-std::string field(const QLineEdit* edit) {
-    return edit->text().toStdString();
-}
+// Caption, field, its after-text, a second field, its after-text, and the button.
+constexpr int kCommandColumns = 6;
+// Caption, two controls or a field and its after-text.
+constexpr int kHardwareColumns = 3;
 
 }  // namespace
 
 SystemCommandsPage::SystemCommandsPage(rfid::Session& session, QWidget* parent)
     : QWidget(parent),
       session_(session),
-      GroupBox3(named<QGroupBox>("GroupBox3", QStringLiteral("系统命令"), this)),
-      GroupBox11(named<QGroupBox>("GroupBox11", QStringLiteral("读卡器硬件状态切换"), this)),
+      GroupBox3(captionedBox("GroupBox3", "系统命令", this)),
+      GroupBox11(captionedBox("GroupBox11", "读卡器硬件状态切换", this)),
       // A typed rate is sent as typed but never joins the list of rates the reader knows.
       ComboBox5(editableList("ComboBox5", qtTexts(rfid::kBaudRateTexts),
                              qtText(rfid::kDefaultBaudRateText), GroupBox3)),
@@ -56,31 +56,23 @@ SystemCommandsPage::SystemCommandsPage(rfid::Session& session, QWidget* parent)
     Button53->setStyleSheet(QStringLiteral("color: palette(highlight);"));
 
     auto* grid = new QGridLayout(GroupBox3);
-    addRow(grid, QStringLiteral("设置波特率:      "), ComboBox5,
-           QStringLiteral("（要设置的波特率）              "), nullptr, {}, Button12);
-    addRow(grid, QStringLiteral("读取机器ID号:         "), nullptr, {}, nullptr, {}, Button4);
-    addRow(grid, QStringLiteral("重设置机器ID号：    "), Edit4, QStringLiteral("（范围0~FF）  "),
-           nullptr, {}, Button11);
-    addRow(grid, QStringLiteral("读取机器的序列号：    "), nullptr, {}, nullptr, {}, Button14);
-    addRow(grid, QStringLiteral("重设置机器序列号：     "), Edit9, QStringLiteral("8个字节     "),
-           nullptr, {}, Button13);
-    addRow(grid, QStringLiteral("led的控制："), Edit30, QStringLiteral("  周期      "), Edit31,
-           QStringLiteral("次数     "), Button20);
-    addRow(grid, QStringLiteral("led-R 的控制："), Edit11, QStringLiteral("  周期      "), Edit12,
-           QStringLiteral("次数     "), Button23);
-    addRow(grid, QStringLiteral("buzzer的控制："), Edit33, QStringLiteral("  周期        "), Edit34,
-           QStringLiteral("次数     "), Button21);
+    GridRows commands(grid, kCommandColumns);
+    commands.add({"设置波特率:      ", ComboBox5, "（要设置的波特率）              "}, Button12);
+    commands.add({"读取机器ID号:         "}, Button4);
+    commands.add({"重设置机器ID号：    ", Edit4, "（范围0~FF）  "}, Button11);
+    commands.add({"读取机器的序列号：    "}, Button14);
+    commands.add({"重设置机器序列号：     ", Edit9, "8个字节     "}, Button13);
+    commands.add({"led的控制：", Edit30, "  周期      ", Edit31, "次数     "}, Button20);
+    commands.add({"led-R 的控制：", Edit11, "  周期      ", Edit12, "次数     "}, Button23);
+    commands.add({"buzzer的控制：", Edit33, "  周期        ", Edit34, "次数     "}, Button21);
     grid->setColumnMinimumWidth(1, 200);
     grid->setColumnStretch(1, 1);
 
     auto* hardware = new QGridLayout(GroupBox11);
-    hardware->addWidget(new QLabel(QStringLiteral("读卡器硬件状态切换：      "), GroupBox11), 0, 0);
-    hardware->addWidget(Button52, 0, 1);
-    hardware->addWidget(Button53, 0, 2);
-    hardware->addWidget(new QLabel(QStringLiteral("程序等待时间：   "), GroupBox11), 1, 0);
-    hardware->addWidget(Edit22, 1, 1);
-    hardware->addWidget(new QLabel(QStringLiteral("毫秒（ms）"), GroupBox11), 1, 2);
-    hardware->setColumnStretch(3, 1);
+    GridRows states(hardware, kHardwareColumns);
+    states.add({"读卡器硬件状态切换：      ", Button52, Button53});
+    states.add({"程序等待时间：   ", Edit22, "毫秒（ms）"});
+    hardware->setColumnStretch(kHardwareColumns, 1);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(GroupBox3);
@@ -100,24 +92,8 @@ SystemCommandsPage::SystemCommandsPage(rfid::Session& session, QWidget* parent)
     connect(Edit22, &QLineEdit::textChanged, this, &SystemCommandsPage::Edit22Change);
 }
 
-void SystemCommandsPage::addRow(QGridLayout* grid, const QString& label, QWidget* input,
-                                const QString& after, QWidget* second, const QString& secondAfter,
-                                QPushButton* button) {
-    const int row = grid->rowCount();
-    grid->addWidget(new QLabel(label, GroupBox3), row, 0);
-    if (input != nullptr) {
-        grid->addWidget(input, row, 1);
-        grid->addWidget(new QLabel(after, GroupBox3), row, 2);
-    }
-    if (second != nullptr) {
-        grid->addWidget(second, row, 3);
-        grid->addWidget(new QLabel(secondAfter, GroupBox3), row, 4);
-    }
-    grid->addWidget(button, row, 5);
-}
-
 void SystemCommandsPage::Button12Click() {
-    session_.run(rfid::setBaudRate(ComboBox5->currentText().toStdString()));
+    session_.run(rfid::setBaudRate(textOf(ComboBox5)));
 }
 
 void SystemCommandsPage::Button4Click() {
@@ -125,7 +101,7 @@ void SystemCommandsPage::Button4Click() {
 }
 
 void SystemCommandsPage::Button11Click() {
-    session_.run(rfid::setAddress(field(Edit4)));
+    session_.run(rfid::setAddress(textOf(Edit4)));
 }
 
 void SystemCommandsPage::Button14Click() {
@@ -133,19 +109,19 @@ void SystemCommandsPage::Button14Click() {
 }
 
 void SystemCommandsPage::Button13Click() {
-    session_.run(rfid::setSerialNumber(field(Edit9)));
+    session_.run(rfid::setSerialNumber(textOf(Edit9)));
 }
 
 void SystemCommandsPage::Button20Click() {
-    session_.run(rfid::setLed(field(Edit30), field(Edit31)));
+    session_.run(rfid::setLed(textOf(Edit30), textOf(Edit31)));
 }
 
 void SystemCommandsPage::Button23Click() {
-    session_.run(rfid::setLedR(field(Edit11), field(Edit12)));
+    session_.run(rfid::setLedR(textOf(Edit11), textOf(Edit12)));
 }
 
 void SystemCommandsPage::Button21Click() {
-    session_.run(rfid::setBuzzer(field(Edit33), field(Edit34)));
+    session_.run(rfid::setBuzzer(textOf(Edit33), textOf(Edit34)));
 }
 
 void SystemCommandsPage::Button52Click() {
@@ -157,7 +133,7 @@ void SystemCommandsPage::Button53Click() {
 }
 
 void SystemCommandsPage::Edit22Change() {
-    const QString kept = qtText(rfid::waitTimeText(Edit22->text().toStdString()));
+    const QString kept = qtText(rfid::waitTimeText(textOf(Edit22)));
     if (kept != Edit22->text()) {
         Edit22->setText(kept);
     }

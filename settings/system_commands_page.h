@@ -7,7 +7,6 @@
 #include "link/session.h"
 
 class QComboBox;
-class QGridLayout;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
@@ -34,9 +33,6 @@ public slots:
     void Edit22Change();
 
 private:
-    void addRow(QGridLayout* grid, const QString& label, QWidget* input, const QString& after,
-                QWidget* second, const QString& secondAfter, QPushButton* button);
-
     rfid::Session& session_;
     QGroupBox* GroupBox3;
     QGroupBox* GroupBox11;

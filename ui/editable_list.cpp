@@ -1,6 +1,7 @@
 #include "ui/editable_list.h"
 
 #include "ui/named_widget.h"
+#include "ui/start_entry.h"
 
 QComboBox* editableList(std::string_view name, const QStringList& entries, const QString& startText,
                         QWidget* parent) {
@@ -10,6 +11,7 @@ QComboBox* editableList(std::string_view name, const QStringList& entries, const
     list->addItems(entries);
     const int entry = list->findText(startText);
     if (entry >= 0) {
+        setStartEntry(list, entry);
         list->setCurrentIndex(entry);
     } else {
         list->setEditText(startText);

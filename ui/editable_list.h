@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <string_view>
 
-// The list named `name` with `entries`, showing `startText` (its entry when it has one).
+// The list named `name` with `entries`, showing `startText` at once. When the text is one of
+// the entries, that entry is also the list's start entry (ui/start_entry.h).
 QComboBox* editableList(std::string_view name, const QStringList& entries, const QString& startText,
                         QWidget* parent = nullptr);

@@ -1,9 +1,12 @@
 #include "ui/flag_mode_list.h"
 
-FlagModeList::FlagModeList(const char* name, int startEntry, QWidget* parent)
-    : QComboBox(parent), startEntry_(startEntry) {
+#include "ui/start_entry.h"
+
+FlagModeList::FlagModeList(const char* name, const QStringList& entries, int startEntry,
+                           QWidget* parent)
+    : QComboBox(parent) {
     setObjectName(QLatin1String(name));
     setEditable(false);
-    addItems({QStringLiteral("TI"), QStringLiteral("Philips"), QStringLiteral("uid"),
-              QStringLiteral("Other")});
+    addItems(entries);
+    setStartEntry(this, startEntry);
 }

@@ -1,9 +1,9 @@
 #include "ui/radio_pair.h"
 
-#include <QHBoxLayout>
 #include <QRadioButton>
 
 #include "ui/named_widget.h"
+#include "ui/page_layout.h"
 
 RadioPair::RadioPair(const char* boxName, RadioChoice first, RadioChoice second, QWidget* parent)
     : QGroupBox(parent),
@@ -11,10 +11,7 @@ RadioPair::RadioPair(const char* boxName, RadioChoice first, RadioChoice second,
       second_(named<QRadioButton>(second.name, QString::fromUtf8(second.caption), this)) {
     setObjectName(QLatin1String(boxName));
     first_->setChecked(true);
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(4, 2, 4, 2);
-    layout->addWidget(first_);
-    layout->addWidget(second_);
+    boxRow(this, {first_, second_});
 }
 
 bool RadioPair::secondChosen() const {

@@ -2,19 +2,17 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
-#include <QFrame>
 #include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollArea>
 
 #include "cards/mifare/trailer_guard.h"
-#include "ui/dialogs.h"
+#include "ui/control_text.h"
 #include "ui/editable_list.h"
-#include "ui/error_reporter.h"
+#include "ui/irreversible_write.h"
 #include "ui/named_widget.h"
+#include "ui/page_layout.h"
 #include "ui/radio_pair.h"
 
 namespace {
@@ -24,26 +22,6 @@ using namespace rfid::mifare;
 // The entry of setadd that each address button selects: address 10 or 11.
 constexpr int kAddress10Entry = 0x10;
 constexpr int kAddress11Entry = 0x11;
-
-std::string text(const QComboBox* list) {
-    return list->currentText().toStdString();
-}
-
-std::string text(const QLineEdit* field) {
-    return field->text().toStdString();
-}
-
-// A thin line between two sections.
-QFrame* separator(const char* name, QWidget* parent) {
-    auto* line = named<QFrame>(name, parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
-
-QLabel* label(const char* caption, QWidget* parent) {
-    return new QLabel(QString::fromUtf8(caption), parent);
-}
 
 QString lockQuestion(const std::vector<int>& blocks) {
     QStringList names;
@@ -118,18 +96,6 @@ MifarePage::MifarePage(const PageContext& context, QWidget* parent)
                       {{Button9, LoopWait::Delayy, 10}, {Button8, LoopWait::Delayy, 10}}}) {
     setObjectName("TabSheet2");
 
-    auto* content = new QWidget;
-    auto* sections = new QVBoxLayout(content);
-    const auto line = [&](const char* name) { sections->addWidget(separator(name, content)); };
-    // One row of controls at their natural widths, left to right; a label is a caption.
-    const auto row = [&](std::initializer_list<QWidget*> widgets) {
-        auto* each = new QHBoxLayout;
-        for (QWidget* widget : widgets) {
-            each->addWidget(widget);
-        }
-        each->addStretch();
-        sections->addLayout(each);
-    };
     for (QComboBox* list : {ComboBox3, ComboBox6, ComboBox7, ComboBox8}) {
         list->setFixedWidth(64);
     }
@@ -142,47 +108,36 @@ MifarePage::MifarePage(const PageContext& context, QWidget* parent)
     }
     Edit3->setMinimumWidth(420);
 
+    auto* content = new QWidget;
+    auto* sections = new QVBoxLayout(content);
     auto* addresses = named<QGroupBox>("GroupBox26", content);
-    auto* addressLayout = new QHBoxLayout(addresses);
-    addressLayout->setContentsMargins(4, 2, 4, 2);
-    addressLayout->addWidget(RadioButton2);
-    addressLayout->addWidget(RadioButton1);
+    boxRow(addresses, {RadioButton2, RadioButton1});
 
-    line("Panel3");
-    row({GroupBox7, GroupBox8, label("起始块       ", content), ComboBox3,
-         label("块的数量     ", content), ComboBox6});
-    row({label("密钥       ", content), ComboBox4, Button8, CheckBox2, addresses, CheckBox12});
-    line("Panel1");
-    row({GroupBox9, GroupBox10, label("起始地址        ", content), ComboBox7,
-         label("块的数量      ", content), ComboBox8});
-    row({label("密钥     ", content), ComboBox9, Button9, CheckBox1});
-    row({label("需要录入数据      ", content), Edit3});
-    line("Panel2");
-    row({label("Halt命令：     ", content), Button16});
-    line("Panel8");
-    row({Panel71, Panel72, Button29, CheckBox4});
-    line("Panel4");
-    row({label("扇区   ", content), Edit57, label(" 初始值  ", content), Edit59,
-         label("密钥     ", content), Edit58});
-    row({GroupBox12, GroupBox13, Button26});
-    line("Panel5");
-    row({label("扇区   ", content), Edit1, label(" 加值  ", content), Edit2,
-         label("密钥     ", content), Edit5});
-    row({GroupBox14, GroupBox15, Button10});
-    line("Panel6");
-    row({label("扇区   ", content), Edit10, label(" 减值  ", content), Edit8,
-         label("密钥     ", content), Edit7});
-    row({GroupBox16, GroupBox17, Button15});
-    line("Panel7");
+    sections->addWidget(separator("Panel3"));
+    addRow(sections,
+           {GroupBox7, GroupBox8, "起始块       ", ComboBox3, "块的数量     ", ComboBox6});
+    addRow(sections, {"密钥       ", ComboBox4, Button8, CheckBox2, addresses, CheckBox12});
+    sections->addWidget(separator("Panel1"));
+    addRow(sections,
+           {GroupBox9, GroupBox10, "起始地址        ", ComboBox7, "块的数量      ", ComboBox8});
+    addRow(sections, {"密钥     ", ComboBox9, Button9, CheckBox1});
+    addRow(sections, {"需要录入数据      ", Edit3});
+    sections->addWidget(separator("Panel2"));
+    addRow(sections, {"Halt命令：     ", Button16});
+    sections->addWidget(separator("Panel8"));
+    addRow(sections, {Panel71, Panel72, Button29, CheckBox4});
+    sections->addWidget(separator("Panel4"));
+    addRow(sections, {"扇区   ", Edit57, " 初始值  ", Edit59, "密钥     ", Edit58});
+    addRow(sections, {GroupBox12, GroupBox13, Button26});
+    sections->addWidget(separator("Panel5"));
+    addRow(sections, {"扇区   ", Edit1, " 加值  ", Edit2, "密钥     ", Edit5});
+    addRow(sections, {GroupBox14, GroupBox15, Button10});
+    sections->addWidget(separator("Panel6"));
+    addRow(sections, {"扇区   ", Edit10, " 减值  ", Edit8, "密钥     ", Edit7});
+    addRow(sections, {GroupBox16, GroupBox17, Button15});
+    sections->addWidget(separator("Panel7"));
     sections->addStretch();
-
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(content);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scroll);
+    fillWithScrolled(this, content);
 
     connect(Button8, &QPushButton::clicked, this, &MifarePage::Button8Click);
     connect(Button9, &QPushButton::clicked, this, &MifarePage::Button9Click);
@@ -206,34 +161,31 @@ std::vector<QCheckBox*> MifarePage::boxesClearedOnPageChange() const {
 
 BlockRead MifarePage::blockRead() const {
     return {{GroupBox7->secondChosen(), GroupBox8->secondChosen()},
-            text(ComboBox6),
-            text(ComboBox3),
-            text(ComboBox4)};
+            textOf(ComboBox6),
+            textOf(ComboBox3),
+            textOf(ComboBox4)};
 }
 
 BlockWrite MifarePage::blockWrite() const {
     return {{GroupBox9->secondChosen(), GroupBox10->secondChosen()},
-            text(ComboBox8),
-            text(ComboBox7),
-            text(ComboBox9),
-            text(Edit3)};
+            textOf(ComboBox8),
+            textOf(ComboBox7),
+            textOf(ComboBox9),
+            textOf(Edit3)};
 }
 
 ValueChange MifarePage::valueChange(const RadioPair* request, const RadioPair* key,
                                     const QLineEdit* sector, const QLineEdit* keyField,
                                     const QLineEdit* value) const {
-    return {
-        {request->secondChosen(), key->secondChosen()}, text(sector), text(keyField), text(value)};
+    return {{request->secondChosen(), key->secondChosen()},
+            textOf(sector),
+            textOf(keyField),
+            textOf(value)};
 }
 
 bool MifarePage::writeAllowed(const rfid::Operation& write) {
     const std::vector<int> locked = trailersLockedByWrite(write.command);
-    if (locked.empty() ||
-        context_.dialogs.confirm(this, QStringLiteral("RFID"), lockQuestion(locked))) {
-        return true;
-    }
-    context_.errors.reportCancelled();
-    return false;
+    return locked.empty() || confirmIrreversibleWrite(context_, this, lockQuestion(locked));
 }
 
 void MifarePage::Button8Click() {

@@ -21,9 +21,13 @@
 #include "app/raw_console.h"
 #include "settings/system_commands.h"
 #include "support/file_contents.h"
+#include "tests/app/loop_timing.h"
 #include "tests/app/window_fixture.h"
 #include "ui/continuous_loop.h"
 
+using apptest::roundsForFullWait;
+using apptest::roundsForNoReply;
+using apptest::roundsForReplyWait;
 using apptest::WindowFixture;
 
 namespace {
@@ -300,17 +304,18 @@ void ConsoleAndLoopsTest::autoSendUntickedInsideTheWait() {
 void ConsoleAndLoopsTest::autoSendWaits_data() {
     QTest::addColumn<bool>("replies");
     QTest::addColumn<qint64>("interval");
-    // Ticks move 1 ms at every event pass; the period Edit6 is 100 ms. Each pass sends, waits
-    // the period in full, then waits the period again with the reply wait, margin 0, which one
-    // pass of four event rounds ends when a reply is there and 26 passes (104 rounds) otherwise.
-    QTest::newRow("a reply") << true << qint64(100 + 4);
-    QTest::newRow("no reply") << false << qint64(100 + 104);
+    // The period Edit6 is 100 ms. Each pass sends, waits the period in full, then waits the
+    // period again with the reply wait, margin 0, which a reply ends after one pass.
+    constexpr int kPeriodMs = 100;
+    QTest::newRow("a reply") << true << qint64(roundsForFullWait(kPeriodMs) + roundsForReplyWait());
+    QTest::newRow("no reply") << false
+                              << qint64(roundsForFullWait(kPeriodMs) + roundsForNoReply(kPeriodMs));
 }
 
 void ConsoleAndLoopsTest::autoSendWaits() {
     QFETCH(bool, replies);
     QFETCH(qint64, interval);
-    WindowFixture f(apptest::WindowOptions{false, 1});
+    WindowFixture f(apptest::WindowOptions{false, apptest::kMsPerRound});
     if (!replies) {
         f.control.injectFault(rfid::SimFault::NoReply, 0, -1);
     }

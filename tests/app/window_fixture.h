@@ -132,7 +132,7 @@ struct WindowOptions {
 struct WindowFixture {
     explicit WindowFixture(bool expert = false) : WindowFixture(WindowOptions{expert, 0}) {}
     explicit WindowFixture(WindowOptions options)
-        : library(RFID_SIM_LIBRARY),
+        : library(RFIDSIM_PATH),
           control([this](const char* name) { return library.lookup(name); }) {
         control.reset();
         clock.msPerPass = options.msPerPass;

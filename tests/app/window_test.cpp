@@ -23,6 +23,7 @@
 #include "tests/app/window_fixture.h"
 #include "ui/named_widget.h"
 #include "ui/page.h"
+#include "ui/start_entry.h"
 
 using apptest::stamped;
 using apptest::WindowFixture;
@@ -182,8 +183,8 @@ public:
     ListAndBoxPage() {
         setObjectName("TabSheet3");
         list->addItems({"00", "01", "02", "03", "04", "05"});
+        setStartEntry(list, 4);
     }
-    void selectStartEntries() override { list->setCurrentRow(4); }
     std::vector<QCheckBox*> boxesClearedOnPageChange() const override { return {cleared}; }
 
     QListWidget* list = named<QListWidget>("ListBox2", this);

@@ -11,12 +11,15 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "link/hex_text.h"
-#include "tests/app/window_fixture.h"
+#include "tests/app/loop_timing.h"
+#include "tests/app/page_window.h"
 
+using apptest::compact;
+using apptest::kMsPerRound;
+using apptest::roundsForFullWait;
+using apptest::roundsForNoReply;
+using apptest::roundsForReplyWait;
 using apptest::stamped;
-using apptest::WindowFixture;
-using apptest::WindowOptions;
 
 namespace {
 
@@ -30,44 +33,18 @@ const QString kZeros = QString(32, QLatin1Char('0'));
 // A fresh trailer read with key A: key A reads as zeros, key B may be read.
 const QString kFreshTrailer = QStringLiteral("000000000000FF078069FFFFFFFFFFFF");
 
-QByteArray fieldFile(const char* name) {
-    QFile file(QStringLiteral(RFID_FIELDS_DIR "/") + QLatin1String(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+// The wait time Edit22 holds at start, and the reply wait of the card number's read.
+constexpr int kWaitTimeMs = 100;
+constexpr int kCardNumberReplyWaitMs = 300;
 
-QString frameOf(const apptest::RecordingLibrary::Frame& frame) {
-    return QString::fromStdString(frame.hex);
-}
-
-QString compact(const char* spaced) {
-    return QString::fromStdString(rfid::keepHexDigits(spaced));
-}
+// The S50/S70 page's tab.
+constexpr int kMifareTab = 2;
 
 // The window with a field file loaded (the all-families one by default) and the S50/S70 page
 // shown.
-struct MifareWindow {
+struct MifareWindow : apptest::PageWindow {
     explicit MifareWindow(int msPerPass = 0, const char* field = "all.json")
-        : f(WindowOptions{false, msPerPass}) {
-        const std::string error = f.control.loadField(fieldFile(field).toStdString());
-        if (!error.empty()) {
-            qFatal("%s", error.c_str());
-        }
-        f.window->S50S701Click();
-    }
-    template <typename T>
-    T* find(const char* name) const {
-        return f.find<T>(name);
-    }
-    void click(const char* button) const { find<QPushButton>(button)->click(); }
-    QStringList frames() const {
-        QStringList list;
-        for (const auto& frame : f.recording.frames) {
-            list.append(frameOf(frame));
-        }
-        return list;
-    }
-
-    WindowFixture f;
+        : PageWindow(kMifareTab, field, msPerPass) {}
 };
 
 }  // namespace
@@ -314,22 +291,25 @@ void MifarePageTest::loopWaits_data() {
     QTest::addColumn<QString>("box");
     QTest::addColumn<bool>("replies");
     QTest::addColumn<qint64>("interval");
-    // Ticks move 1 ms at every event pass and the wait time Edit22 is 100 ms. An operation's
-    // own reply wait takes one pass of four event rounds when the reply is there; with no reply
-    // it runs to its end (300 ms for the card number: 304 rounds). A loop's plain wait is the
-    // wait time plus its margin; its reply wait ends after one pass when a reply is there.
-    QTest::newRow("CheckBox2: Delayy, margin 0") << "CheckBox2" << true << qint64(4 + 100);
-    QTest::newRow("CheckBox1: Delayy, margin 10") << "CheckBox1" << true << qint64(4 + 110);
-    QTest::newRow("CheckBox4: Delay, a reply") << "CheckBox4" << true << qint64(4 + 4);
+    // An operation's own reply wait, then the loop's wait of the wait time plus its margin. A
+    // loop's reply wait still finds the operation's reply there and ends after one pass.
+    QTest::newRow("CheckBox2: Delayy, margin 0")
+        << "CheckBox2" << true << qint64(roundsForReplyWait() + roundsForFullWait(kWaitTimeMs));
+    QTest::newRow("CheckBox1: Delayy, margin 10")
+        << "CheckBox1" << true
+        << qint64(roundsForReplyWait() + roundsForFullWait(kWaitTimeMs + 10));
+    QTest::newRow("CheckBox4: Delay, a reply")
+        << "CheckBox4" << true << qint64(roundsForReplyWait() + roundsForReplyWait());
     QTest::newRow("CheckBox4: Delay, margin 10, no reply")
-        << "CheckBox4" << false << qint64(304 + 112);
+        << "CheckBox4" << false
+        << qint64(roundsForNoReply(kCardNumberReplyWaitMs) + roundsForNoReply(kWaitTimeMs + 10));
 }
 
 void MifarePageTest::loopWaits() {
     QFETCH(QString, box);
     QFETCH(bool, replies);
     QFETCH(qint64, interval);
-    MifareWindow w(1);
+    MifareWindow w(kMsPerRound);
     if (!replies) {
         w.f.control.injectFault(rfid::SimFault::NoReply, 0, -1);
     }
@@ -345,7 +325,7 @@ void MifarePageTest::loopWaits() {
 }
 
 void MifarePageTest::writeThenReadLoop() {
-    MifareWindow w(1);
+    MifareWindow w(kMsPerRound);
     auto* box = w.find<QCheckBox>("CheckBox12");
     w.f.duringWaits = [&] {
         if (w.f.recording.frames.size() >= 4) {
@@ -359,13 +339,14 @@ void MifarePageTest::writeThenReadLoop() {
         QCOMPARE(frames[i].mid(6, 2), i % 2 == 0 ? QStringLiteral("21") : QStringLiteral("20"));
     }
     // Write, wait, read, wait: each wait the wait time plus 10 ms after a reply wait of one pass.
-    QCOMPARE(w.f.frameIntervals(), (std::vector<std::int64_t>{114, 114, 114}));
+    const std::int64_t interval = roundsForReplyWait() + roundsForFullWait(kWaitTimeMs + 10);
+    QCOMPARE(w.f.frameIntervals(), (std::vector<std::int64_t>{interval, interval, interval}));
     // The last wait ran out before the box was found clear.
-    QVERIFY(w.f.clock.ticks >= w.f.recording.frames.back().tick + 114);
+    QVERIFY(w.f.clock.ticks >= w.f.recording.frames.back().tick + interval);
 }
 
 void MifarePageTest::untickingContinuousWriteMidWait() {
-    MifareWindow w(1);
+    MifareWindow w(kMsPerRound);
     auto* box = w.find<QCheckBox>("CheckBox1");
     w.f.duringWaits = [&] {
         if (!w.f.recording.frames.empty() &&
@@ -376,7 +357,8 @@ void MifarePageTest::untickingContinuousWriteMidWait() {
     box->click();
     QCOMPARE(w.f.recording.frames.size(), std::size_t(1));
     // The wait was finished, not cut short.
-    QVERIFY(w.f.clock.ticks >= w.f.recording.frames.front().tick + 114);
+    QVERIFY(w.f.clock.ticks >= w.f.recording.frames.front().tick + roundsForReplyWait() +
+                                   roundsForFullWait(kWaitTimeMs + 10));
 }
 
 void MifarePageTest::pageChangeClearsThreeBoxes() {
@@ -433,7 +415,7 @@ void MifarePageTest::writeThatWouldLockASectorAsksFirst() {
 }
 
 void MifarePageTest::loopEndsWhenTheLockingWriteIsDeclined() {
-    MifareWindow w(1);
+    MifareWindow w(kMsPerRound);
     w.find<QComboBox>("ComboBox7")->setEditText("0f");
     w.find<QLineEdit>("Edit3")->setText("FF FF FF FF FF FF 00 00 00 69 FF FF FF FF FF FF");
     w.f.dialogs.confirmations = {false};
