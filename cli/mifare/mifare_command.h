@@ -2,11 +2,7 @@
 // The mifare command's own subcommands beyond the page's operations; addMifareCommand, in
 // cli/commands.h, adds them.
 
-#include "cli/request.h"
-
-namespace CLI {
-class App;
-}
+#include "cli/commands.h"
 
 namespace rfid::cli {
 

@@ -25,11 +25,10 @@ std::string identityOf(std::string_view reply) {
     return replyData(reply, 0, 1);
 }
 
+// Its report is left out, whatever its texts.
 Operation anyOperation() {
     Operation op;
     op.command = "20";
-    op.successText = "OK   ";
-    op.failureText = "FAIL   ";
     return op;
 }
 
