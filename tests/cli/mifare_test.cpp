@@ -467,12 +467,12 @@ TEST_F(MifareCliTest, RestoreSaysWhatItWroteAndWhatNot) {
           "that opened the sector",
           "card 3E 5A 91 C7: 44 of 47 blocks written; not written: blocks 08-0A; trailers left "
           "as they are (--trailers writes them)"}},
-        {"no key opens sector 2: the dump could not read it either",
+        {"sector 2 not in the dump: nothing of it is written",
          {kS50Field, "mifare", "restore", unread},
-         3,
-         {"sector 02: blocks 08-0A not written: no key opened the sector",
-          "card 3E 5A 91 C7: 44 of 47 blocks written; not written: blocks 08-0A; trailers left "
-          "as they are (--trailers writes them)"}},
+         0,
+         {"sector 02 skipped: not in the dump",
+          "card 3E 5A 91 C7: 44 of 44 blocks written; skipped, not in the dump: blocks 08-0A; "
+          "trailers left as they are (--trailers writes them)"}},
         {"an S70 dump on an S50",
          {kS50Field, "mifare", "restore",
           [this] {
@@ -500,6 +500,80 @@ TEST_F(MifareCliTest, RestoreSaysWhatItWroteAndWhatNot) {
         EXPECT_EQ(run.status, c.status) << c.name << "\n" << run.out << run.err;
         EXPECT_TRUE(holdsInOrder(shownLines(run.out), c.lines)) << c.name << "\n" << run.out;
     }
+    // another card is named before anything is written, and written all the same
+    const ProgramRun other = runRfidctl({kS50Field, "mifare", "restore", path("s70.bin")});
+    EXPECT_EQ(other.err,
+              "rfidctl: card 3E 5A 91 C7 is not the dump's card 8C 21 D4 07: writing to it all "
+              "the same\n"
+              "rfidctl: the card is an S50 (1 KB), the dump an S70 (4 KB): sectors 10-27 of the "
+              "dump have no place on it\n");
+}
+
+// A dump that did not read a sector, or did not find its key B, restored with keys that open it:
+// the card keeps its data and its key B, in every format the dump may be written in.
+TEST_F(MifareCliTest, RestoreLeavesWhatTheDumpDidNotKnow) {
+    const std::string keys = keyFile();
+    const std::string keyAOnly = file("a.txt", "FFFFFFFFFFFF\n" + kSector2KeyA + "\n");
+    struct Case {
+        std::string name;
+        std::vector<std::string> dumpKeys;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {"partial", {}, "sector 02 skipped: not in the dump"},
+        {"keyb",
+         {"--keys", keyAOnly},
+         "sector 02: blocks 08-0A written with key B 1A 98 2C 7E 45 9A; trailer 0B skipped: key "
+         "B not in the dump"},
+    };
+    for (const Case& c : cases) {
+        for (const std::string extension : {".json", ".bin", ".eml", ".txt"}) {
+            const std::string name = c.name + extension;
+            const std::string dump = path(name);
+            std::vector<std::string> args = {kS50Field, "mifare", "dump", "-o", dump};
+            args.insert(args.end(), c.dumpKeys.begin(), c.dumpKeys.end());
+            const ProgramRun dumped = runRfidctl(args);
+            ASSERT_EQ(dumped.status, c.dumpKeys.empty() ? 3 : 0) << name << dumped.err;
+            const ProgramRun run = runRfidctl(
+                {kS50Field, "batch", "-"}, "mifare restore " + dump + " --trailers --keys " + keys +
+                                               "\nmifare dump --keys " + keys + "\n");
+            EXPECT_EQ(run.status, 0) << name << "\n" << run.out << run.err;
+            EXPECT_EQ(run.err, "") << name;
+            EXPECT_TRUE(
+                holdsInOrder(shownLines(run.out),
+                             {c.says, "sector 02: key A 4D 3A 99 C3 51 DD, key B 1A 98 2C 7E 45 9A",
+                              "  block 08  53 65 63 74 6F 72 20 32 20 73 65 63 72 65 74 2E"}))
+                << name << "\n"
+                << run.out;
+        }
+    }
+}
+
+// A dump another tool wrote, in the text form: its sector header, "--" for unread bytes.
+TEST_F(MifareCliTest, RestoreReadsAForeignTextDump) {
+    const std::string foreign = file("foreign.txt",
+                                     "+Sector: 1\n"
+                                     "466F726569676E20626C6F636B2E0000\n"
+                                     "--------------------------------\n"
+                                     "0102030405060708090A0B0C0D0E0F10\n"
+                                     "FFFFFFFFFFFFFF078069FFFFFFFFFFFF\n");
+    const ProgramRun run =
+        runRfidctl({kS50Field, "batch", "-"},
+                   "mifare restore " + foreign + "\nmifare read --start 04 --count 03\n");
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_TRUE(holdsInOrder(
+        shownLines(run.out),
+        {"sector 01: block 04 written with key A FF FF FF FF FF FF; block 05 skipped: not in the "
+         "dump; block 06 written with key A FF FF FF FF FF FF",
+         "card 3E 5A 91 C7: 2 of 2 blocks written; skipped, not in the dump: blocks 01-02,"
+         " 05, 08-0A, 0C-0E, 10-12, 14-16, 18-1A, 1C-1E, 20-22, 24-26, 28-2A, 2C-2E, 30-32"
+         ", 34-36, 38-3A, 3C-3E; trailers left as they are (--trailers writes them)"}))
+        << run.out;
+    // block 05 keeps the card's zeros
+    EXPECT_NE(run.out.find("466F726569676E20626C6F636B2E0000" + std::string(32, '0') +
+                           "0102030405060708090A0B0C0D0E0F10"),
+              std::string::npos)
+        << run.out;
 }
 
 // A file that is no dump, or a dump whose trailers would lock their sectors, writes nothing.
@@ -522,12 +596,17 @@ TEST_F(MifareCliTest, RestoreRefusesBeforeWritingAnything) {
         {std::string(1025, 'x'), {}, "holds 1025 bytes"},
         {std::string(4095, 'x'), {}, "holds 4095 bytes"},
         {std::string(8192, 'x'), {}, "holds more than 4096 bytes"},
+        {"{\"format\": \"rfid-card-image\",\n\"blocks\": [}", {}, "(JSON image) line 2: not JSON"},
+        {"+Sector: 3\n00\n", {}, "(sector text dump) line 2: a line holds 32 hex digits"},
         {std::string(locking.begin(), locking.end()),
          {"--trailers"},
          "block 07 is the trailer of sector 01"},
     };
     for (const Case& c : cases) {
-        const std::string dump = file("dump.bin", c.content);
+        const std::string name = c.says.starts_with("(JSON")          ? "dump.json"
+                                 : c.says.starts_with("(sector text") ? "dump.txt"
+                                                                      : "dump.bin";
+        const std::string dump = file(name, c.content);
         std::vector<std::string> args = {kS50Field, "--trace", "mifare", "restore", dump};
         args.insert(args.end(), c.options.begin(), c.options.end());
         const ProgramRun run = runRfidctl(args);
