@@ -1,6 +1,7 @@
 #include "cards/common/image_lines.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "link/hex_text.h"
 
@@ -13,17 +14,8 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
+bool isHex(char c) {
+    return std::isxdigit(static_cast<unsigned char>(c)) != 0;
 }
 
 }  // namespace
@@ -54,7 +46,7 @@ std::string readUnitLine(std::string_view line, std::size_t unitBytes,
                          std::vector<ImageByte>& out) {
     std::string digits;
     for (const char c : line) {
-        if (hexValue(c) >= 0 || c == '-') {
+        if (isHex(c) || c == '-') {
             digits += c;
         } else if (!isBlank(c)) {
             return "only hex digits, - and blanks may stand in a " + std::to_string(unitBytes) +
@@ -66,10 +58,9 @@ std::string readUnitLine(std::string_view line, std::size_t unitBytes,
                " hex digits or dashes, this one " + std::to_string(digits.size());
     }
     for (std::size_t i = 0; i < digits.size(); i += 2) {
-        const int high = hexValue(digits[i]);
-        const int low = hexValue(digits[i + 1]);
-        if (high >= 0 && low >= 0) {
-            out.emplace_back(static_cast<std::uint8_t>(high * 16 + low));
+        const std::string_view pair = std::string_view(digits).substr(i, 2);
+        if (isHex(pair[0]) && isHex(pair[1])) {
+            out.emplace_back(hexToBytes(pair).front());
         } else if (digits[i] == '-' && digits[i + 1] == '-') {
             out.emplace_back(std::nullopt);
         } else {

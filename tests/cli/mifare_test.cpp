@@ -261,21 +261,28 @@ TEST_F(MifareCliTest, DumpOfAnS50FindsEveryKey) {
     EXPECT_TRUE(holdsInOrder(
         lines,
         {"sector 00: key A FF FF FF FF FF FF, key B FF FF FF FF FF FF (read from the trailer)",
-         "  block 00  3E 5A 91 C7 32 08 04 00 62 63 64 65 66 67 68 69  manufacturer block: UID 3E "
-         "5A 91 C7, BCC 32 (matches), SAK 08, ATQA 04 00",
+         "  block 00  3E 5A 91 C7 32 08 04 00 62 63 64 65 66 67 68 69",
+         "            manufacturer block: UID 3E 5A 91 C7, BCC 32 (matches), SAK 08, ATQA 04 00",
          "  block 04  00 88 00 00 FF 77 FF FF 00 88 00 00 04 FB 04 FB  value 34816 (0x00008800), "
          "address 04",
          "sector 02: key A 4D 3A 99 C3 51 DD, key B 1A 98 2C 7E 45 9A",
          "  block 08  53 65 63 74 6F 72 20 32 20 73 65 63 72 65 74 2E",
-         "  block 0B  4D 3A 99 C3 51 DD 78 77 88 69 1A 98 2C 7E 45 9A  access bytes 78 77 88 "
-         "well formed, general-purpose byte 69",
-         "            blocks 08-0A (100): read key A or B, write key B, increment never, "
-         "decrement/transfer/restore never",
+         "  block 0B  4D 3A 99 C3 51 DD 78 77 88 69 1A 98 2C 7E 45 9A",
+         "            access bytes 78 77 88 well formed, general-purpose byte 69",
+         "            blocks 08-0A (100): read key A or B, write key B, increment never,",
+         "              decrement/transfer/restore never",
          "            trailer 0B (011): key A read never, write key B; access bits read key A or "
-         "B, write key B; key B read never, write key B",
+         "B,",
+         "              write key B; key B read never, write key B",
          "sector 0F: key A FF FF FF FF FF FF, key B FF FF FF FF FF FF (read from the trailer)",
+         // the transport conditions of sectors 01 to 0F are those of sector 00
+         "            rights as sector 00 (the same access bytes)", "sector  key  blocks read",
+         "    00  A    4 of 4", "    02  A+B  4 of 4",
          "card 3E 5A 91 C7, S50 (1 KB): 64 of 64 blocks read", "wrote " + out + ": 1024 bytes"}))
         << joinLines(lines);
+    for (const std::string& line : lines) {
+        EXPECT_LE(line.size(), 100u) << line;
+    }
 
     const Bytes dump = bytesOf(out);
     ASSERT_EQ(dump.size(), 1024u);
@@ -298,18 +305,19 @@ TEST_F(MifareCliTest, DumpOfAnS70ReadsItsLargeSectors) {
     const Lines lines = shownLines(run.out);
     EXPECT_TRUE(holdsInOrder(
         lines,
-        {"  block 00  8C 21 D4 07 7E 18 02 00 62 63 64 65 66 67 68 69  manufacturer block: UID 8C "
-         "21 D4 07, BCC 7E (matches), SAK 18, ATQA 02 00",
+        {"  block 00  8C 21 D4 07 7E 18 02 00 62 63 64 65 66 67 68 69",
+         "            manufacturer block: UID 8C 21 D4 07, BCC 7E (matches), SAK 18, ATQA 02 00",
          "sector 1F: key A FF FF FF FF FF FF, key B FF FF FF FF FF FF (read from the trailer)",
          "sector 20: key A FF FF FF FF FF FF, key B FF FF FF FF FF FF (read from the trailer)",
          "  block 80  E8 03 00 00 17 FC FF FF E8 03 00 00 80 7F 80 7F  value 1000 (0x000003E8), "
          "address 80",
-         "            blocks 80-8E (000): read key A or B, write key A or B, increment key A or B, "
-         "decrement/transfer/restore key A or B",
+         "            blocks 80-8E (000): read key A or B, write key A or B, increment key A or B,",
+         "              decrement/transfer/restore key A or B",
          "  block C8  53 37 30 20 6C 61 72 67 65 20 73 65 63 74 6F 72",
          "sector 27: key A FF FF FF FF FF FF, key B FF FF FF FF FF FF (read from the trailer)",
-         "  block FF  FF FF FF FF FF FF FF 07 80 69 FF FF FF FF FF FF  access bytes FF 07 80 well "
-         "formed, general-purpose byte 69",
+         "  block FF  FF FF FF FF FF FF FF 07 80 69 FF FF FF FF FF FF",
+         "            access bytes FF 07 80 well formed, general-purpose byte 69",
+         "            rights as sector 20 (the same access bytes)",
          "card 8C 21 D4 07, S70 (4 KB): 256 of 256 blocks read", "wrote " + out + ": 4096 bytes"}))
         << joinLines(lines);
     EXPECT_EQ(bytesOf(out).size(), 4096u);
@@ -336,8 +344,8 @@ TEST_F(MifareCliTest, DumpReportsWhatItCouldNotRead) {
          {"sector 05: key A FF FF FF FF FF FF, key B not found",
           "  block 14  not read: the access conditions refuse key A; no key B was found",
           "  block 16  not read: the access conditions refuse key A; no key B was found",
-          "  block 17  FF FF FF FF FF FF 0F 00 FF 69 00 00 00 00 00 00  access bytes 0F 00 FF "
-          "well formed, general-purpose byte 69",
+          "  block 17  FF FF FF FF FF FF 0F 00 FF 69 00 00 00 00 00 00",
+          "            access bytes 0F 00 FF well formed, general-purpose byte 69",
           "card 01 02 03 04, S50 (1 KB): 61 of 64 blocks read; not read: blocks 14-16"}},
         {{"--sim=" + locked, "mifare", "dump", "--keys",
           file("b.txt", "FFFFFFFFFFFF\n112233445566\n")},
