@@ -542,6 +542,15 @@ TEST_F(MifareCliTest, RestoreLeavesWhatTheDumpDidNotKnow) {
             args.insert(args.end(), c.dumpKeys.begin(), c.dumpKeys.end());
             const ProgramRun dumped = runRfidctl(args);
             ASSERT_EQ(dumped.status, c.dumpKeys.empty() ? 3 : 0) << name << dumped.err;
+            if (extension == ".json") {
+                const Bytes bytes = bytesOf(dump);
+                const std::string json(bytes.begin(), bytes.end());
+                for (const std::string field :
+                     {"\"reader\": \"librfidsim.so\"", "\"dumped_at\": \"20",
+                      "\"uid\": \"3E 5A 91 C7\""}) {
+                    EXPECT_NE(json.find(field), std::string::npos) << field << "\n" << json;
+                }
+            }
             const ProgramRun run = runRfidctl(
                 {kS50Field, "batch", "-"}, "mifare restore " + dump + " --trailers --keys " + keys +
                                                "\nmifare dump --keys " + keys + "\n");
