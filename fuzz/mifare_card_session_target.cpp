@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         dump.size = (how & 4) != 0 ? rfid::mifare::CardSize::S70 : rfid::mifare::CardSize::S50;
     }
     const rfid::mifare::DumpResult read = rfid::mifare::dumpCard(session, dump);
-    const std::size_t bytes = read.image.bytes().size();
+    const std::size_t bytes = read.image.bytes.size();
     FUZZ_CHECK(bytes == 1024 || bytes == 4096);
     // At most every key as A and as B on every block alone, plus the size probe.
     const int blocks = static_cast<int>(bytes / 16);
@@ -81,7 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const rfid::mifare::RestoreResult written =
         rfid::mifare::restoreCard(session, read.image, restore);
     FUZZ_CHECK(written.exchanges == reader.writes - before);
-    // Every key of the list and the trailer's own two, as A and as B, on every block alone.
+    // Every key of the list and the two the dump found, as A and as B, on every block alone and
+    // on block 0 read first.
     FUZZ_CHECK(written.exchanges <= 2 * (keys + 2) * 2 * blocks);
     return 0;
 }

@@ -43,6 +43,11 @@ LibraryCall DynamicReaderLibrary::read(unsigned char* buffer, int size) {
     return call(path_, "hidReadData", size, buffer);
 }
 
+std::string DynamicReaderLibrary::name() const {
+    const std::size_t folder = path_.find_last_of("/\\");
+    return folder == std::string::npos ? path_ : path_.substr(folder + 1);
+}
+
 void* DynamicReaderLibrary::lookup(const char* name) const {
     const OpenedLibrary library = openLibrary(path_);
     return library.handle != nullptr ? libraryFunction(library.handle, name) : nullptr;

@@ -22,6 +22,8 @@ public:
     virtual ~ReaderLibrary() = default;
     virtual LibraryCall write(unsigned char* bytes, int count) = 0;
     virtual LibraryCall read(unsigned char* buffer, int size) = 0;
+    // What a card image names as the reader it was dumped with; empty when unknown.
+    virtual std::string name() const { return {}; }
 };
 
 // Loads the library file before every call and never unloads it, so a library replaced or
@@ -37,6 +39,8 @@ public:
     void* lookup(const char* name) const;
 
     const std::string& path() const { return path_; }
+    // The library's file name, without its folder.
+    std::string name() const override;
 
 private:
     std::string path_;

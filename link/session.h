@@ -73,6 +73,7 @@ public:
     // Where a library that cannot be loaded is reported; without a sink (at first), the log says
     // it, followed by the operation's no-reply report.
     void reportLibraryProblemsTo(LibraryProblemSink sink) { libraryProblems_ = std::move(sink); }
+    const ReaderLibrary& library() const { return *library_; }
 
     // How the reported operations run so far ended.
     const OutcomeCounts& outcomes() const { return outcomes_; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cards/common/image_lines.h"
 #include "cards/mifare/block_description.h"
 #include "cards/mifare/mifare_commands.h"
 #include "link/hex_text.h"
@@ -9,7 +10,6 @@
 namespace rfid::mifare {
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::size_t kKeyDigits = 12;
 
 bool isBlank(char c) {
@@ -57,30 +57,17 @@ KeyList parseKeyFile(std::string_view text) {
         list.error = "larger than " + std::to_string(kMostKeyFileBytes / 1024) + " KiB";
         return list;
     }
-    if (text.starts_with(kByteOrderMark)) {
-        text.remove_prefix(kByteOrderMark.size());
-    }
-    for (std::size_t number = 1; !text.empty(); ++number) {
-        const std::size_t end = std::min(text.find('\n'), text.size());
-        std::string_view line = text.substr(0, end);
-        text.remove_prefix(std::min(end + 1, text.size()));
-        if (line.ends_with('\r')) {
-            line.remove_suffix(1);
-        }
-        const std::string where = "line " + std::to_string(number) + ": ";
-        if (line.size() > kLongestKeyLine) {
-            list = {{}, where + "longer than " + std::to_string(kLongestKeyLine) + " characters"};
-            return list;
-        }
+    const std::string error = cards::forEachLine(text, [&list](std::string_view line) {
         line = line.substr(0, line.find('#'));
         std::string digits;
-        if (const std::string error = readLine(line, digits); !error.empty()) {
-            list = {{}, where + error};
-            return list;
-        }
-        if (!digits.empty()) {
+        std::string lineError = readLine(line, digits);
+        if (lineError.empty() && !digits.empty()) {
             addOnce(list.keys, keyOf(digits));
         }
+        return lineError;
+    });
+    if (!error.empty()) {
+        return {{}, error};
     }
     if (list.keys.empty()) {
         list.error = "holds no key";

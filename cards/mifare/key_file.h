@@ -16,9 +16,8 @@ namespace rfid::mifare {
 using MifareKey = std::array<std::uint8_t, 6>;
 
 // Bounds on what a key file can make us hold: a list of many thousand keys already takes hours
-// against a card.
+// against a card. Its lines are as long as any card file's may be (cards::kLongestImageLine).
 inline constexpr std::size_t kMostKeyFileBytes = 64 * 1024;
-inline constexpr std::size_t kLongestKeyLine = 200;
 
 struct KeyList {
     std::vector<MifareKey> keys;

@@ -7,6 +7,7 @@
 
 #include "cards/common/ranges.h"
 #include "cards/mifare/card_layout.h"
+#include "cards/mifare/image_shapes.h"
 #include "cards/mifare/mifare_card_link.h"
 #include "cards/mifare/trailer_guard.h"
 #include "link/hex_text.h"
@@ -25,6 +26,7 @@ struct BlockOutcome {
     int block = 0;
     std::optional<KeyChoice> writtenWith;
     std::string notWritten;  // why, when not written
+    bool skipped = false;    // not meant: the image does not know it (notWritten says what)
 };
 
 struct SectorState {
@@ -34,21 +36,65 @@ struct SectorState {
     std::vector<BlockOutcome> outcomes;
 };
 
-MifareKey keyAt(std::span<const std::uint8_t, 16> trailer, std::size_t start) {
-    MifareKey key{};
-    std::copy_n(trailer.begin() + static_cast<std::ptrdiff_t>(start), key.size(), key.begin());
-    return key;
+// The card's size by its SAK in block 0, when it tells.
+std::optional<CardSize> sizeBySak(const std::vector<std::uint8_t>& block0) {
+    constexpr std::size_t kSak = 5;
+    if (block0.size() <= kSak) {
+        return std::nullopt;
+    }
+    switch (block0[kSak]) {
+        case 0x08:
+            return CardSize::S50;
+        case 0x18:
+            return CardSize::S70;
+        default:
+            return std::nullopt;
+    }
+}
+
+// Why a trailer the image does not know whole is not written.
+std::string trailerGap(const cards::CardImage& image, int trailer) {
+    const auto bytes = image.unit(trailer);
+    const auto knownFrom = [&bytes](std::size_t start, std::size_t count) {
+        return std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(start),
+                           bytes.begin() + static_cast<std::ptrdiff_t>(start + count),
+                           [](const cards::ImageByte& byte) { return byte.has_value(); });
+    };
+    std::vector<std::string> missing;
+    if (!knownFrom(kKeyAStart, MifareKey().size())) {
+        missing.emplace_back("key A");
+    }
+    if (!knownFrom(kAccessBytesStart, kAccessBytes + 1)) {
+        missing.emplace_back("access bytes");
+    }
+    if (!knownFrom(kKeyBStart, MifareKey().size())) {
+        missing.emplace_back("key B");
+    }
+    if (missing.size() == 3) {
+        return "not in the dump";
+    }
+    std::string text;
+    for (std::size_t i = 0; i < missing.size(); ++i) {
+        text += (i == 0 ? "" : i + 1 == missing.size() ? " and " : ", ") + missing[i];
+    }
+    return text + " not in the dump";
 }
 
 class Restorer {
 public:
-    Restorer(Session& session, const CardImage& image, const RestoreRequest& request)
-        : session_(session), image_(image), request_(request), link_(session, request.all) {}
+    Restorer(Session& session, const cards::CardImage& image, const RestoreRequest& request)
+        : session_(session),
+          image_(image),
+          size_(imageSize(image).value_or(CardSize::S50)),
+          request_(request),
+          link_(session, request.all) {}
 
     RestoreResult run();
 
 private:
     std::vector<KeyChoice> choicesFor(int sector) const;
+    void checkCard();
+    void warn(const std::string& text) const;
     CardAnswer writeRange(SectorState& state, int start, int count);
     void mark(SectorState& state, int start, int count, const std::optional<KeyChoice>& by,
               const std::string& why) const;
@@ -56,7 +102,8 @@ private:
     void line(std::string text) const { session_.addLine(std::move(text)); }
 
     Session& session_;
-    const CardImage& image_;
+    const cards::CardImage& image_;
+    CardSize size_;
     const RestoreRequest& request_;
     MifareCardLink link_;
     std::optional<KeyChoice> lastGood_;
@@ -65,10 +112,10 @@ private:
 // The key list, then the sector's own keys from the image; each as key A, then each as key B.
 std::vector<KeyChoice> Restorer::choicesFor(int sector) const {
     std::vector<MifareKey> keys = request_.keys;
-    const auto trailer = image_.block(trailerOf(sector));
-    for (const MifareKey& own : {keyAt(trailer, kKeyAStart), keyAt(trailer, kKeyBStart)}) {
-        if (std::find(keys.begin(), keys.end(), own) == keys.end()) {
-            keys.push_back(own);
+    const cards::SectorFacts& facts = image_.sectors[static_cast<std::size_t>(sector)];
+    for (const auto& own : {facts.keyA, facts.keyB}) {
+        if (own && std::find(keys.begin(), keys.end(), *own) == keys.end()) {
+            keys.push_back(*own);
         }
     }
     std::vector<KeyChoice> choices;
@@ -86,6 +133,47 @@ std::vector<KeyChoice> Restorer::choicesFor(int sector) const {
     return choices;
 }
 
+void Restorer::warn(const std::string& text) const {
+    if (request_.warn) {
+        request_.warn(text);
+    } else {
+        line(text);
+    }
+}
+
+// Reads block 0 with sector 0's keys before anything is written, and says when the card is not
+// the image's: copying a card onto another is common, so the restore goes on.
+void Restorer::checkCard() {
+    std::vector<std::uint8_t> block0;
+    for (const KeyChoice& choice : choicesFor(0)) {
+        const CardAnswer answer = link_.read(0, 1, choice, block0);
+        if (answer == CardAnswer::Done) {
+            break;
+        }
+        if (answer != CardAnswer::WrongKey) {
+            return;
+        }
+    }
+    if (block0.empty()) {
+        return;
+    }
+    std::vector<std::uint8_t> uid = image_.uid;
+    if (uid.empty() && image_.known(0)) {
+        const std::vector<std::uint8_t> dumped = image_.unitBytes(0);
+        uid.assign(dumped.begin(), dumped.begin() + 4);
+    }
+    if (!uid.empty() && spacedHex(uid) != link_.uid()) {
+        warn("card " + link_.uid() + " is not the dump's card " + spacedHex(uid) +
+             ": writing to it all the same");
+    }
+    const std::optional<CardSize> card = sizeBySak(block0);
+    if (card && *card != size_) {
+        warn(std::string("the card is an ") + sizeName(*card) + ", the dump an " + sizeName(size_) +
+             (size_ == CardSize::S50 ? ": sectors 10-27 keep what they hold"
+                                     : ": sectors 10-27 of the dump have no place on it"));
+    }
+}
+
 void Restorer::mark(SectorState& state, int start, int count, const std::optional<KeyChoice>& by,
                     const std::string& why) const {
     for (int block = start; block < start + count; ++block) {
@@ -101,9 +189,11 @@ CardAnswer Restorer::writeRange(SectorState& state, int start, int count) {
         mark(state, start, count, std::nullopt, "no key opened the sector");
         return CardAnswer::Done;
     }
-    const std::span<const std::uint8_t> data(
-        image_.bytes().data() + static_cast<std::size_t>(start) * kBlockBytes,
-        static_cast<std::size_t>(count) * kBlockBytes);
+    std::vector<std::uint8_t> data;
+    for (int block = start; block < start + count; ++block) {
+        const std::vector<std::uint8_t> bytes = image_.unitBytes(block);
+        data.insert(data.end(), bytes.begin(), bytes.end());
+    }
     bool opened = false;
     for (const KeyChoice& choice : state.choices) {
         const CardAnswer answer = link_.write(start, count, choice, data);
@@ -144,7 +234,8 @@ void Restorer::print(const SectorState& state) const {
         std::size_t end = i + 1;
         while (end < state.outcomes.size() && state.outcomes[end].block != trailer &&
                first.block != trailer && state.outcomes[end].writtenWith == first.writtenWith &&
-               state.outcomes[end].notWritten == first.notWritten) {
+               state.outcomes[end].notWritten == first.notWritten &&
+               state.outcomes[end].skipped == first.skipped) {
             ++end;
         }
         const int last = state.outcomes[end - 1].block;
@@ -153,51 +244,71 @@ void Restorer::print(const SectorState& state) const {
                 : last == first.block  ? "block " + number(first.block)
                                        : "blocks " + number(first.block) + "-" + number(last);
         text += first.writtenWith ? " written with " + keyChoiceText(*first.writtenWith)
+                : first.skipped   ? " skipped: " + first.notWritten
                                   : " not written: " + first.notWritten;
         i = end;
     }
-    line("sector " + number(state.sector) + ": " + text);
+    const BlockOutcome& any = state.outcomes.front();
+    const bool allSkipped = std::all_of(
+        state.outcomes.begin(), state.outcomes.end(),
+        [&any](const BlockOutcome& o) { return o.skipped && o.notWritten == any.notWritten; });
+    line("sector " + number(state.sector) +
+         (allSkipped ? " skipped: " + any.notWritten : ": " + text));
 }
 
-struct Range {
+// One write of up to four blocks, or a block the image does not know, with the reason.
+struct Step {
     int start;
     int count;
+    std::string skip;  // set for a block not written because the image lacks it
 };
 
-// The writes of one sector: its data blocks four at a time (never block 0, the manufacturer's),
-// then, when asked, the trailer: last, since a new trailer may change the keys that open the
-// sector.
-std::vector<Range> rangesOf(int sector, bool trailers) {
+// The steps of one sector: its data blocks four at a time (never block 0, the manufacturer's),
+// a run broken where the image does not know a block, then, when asked, the trailer: last, since
+// a new trailer may change the keys that open the sector.
+std::vector<Step> stepsOf(const cards::CardImage& image, int sector, bool trailers) {
     const int trailer = trailerOf(sector);
-    std::vector<Range> ranges;
-    for (int start = sector == 0 ? 1 : firstBlockOf(sector); start < trailer;
-         start += kMostBlocksPerCommand) {
-        ranges.push_back({start, std::min(kMostBlocksPerCommand, trailer - start)});
+    std::vector<Step> steps;
+    for (int block = sector == 0 ? 1 : firstBlockOf(sector); block < trailer;) {
+        if (!image.known(block)) {
+            steps.push_back({block, 1, "not in the dump"});
+            ++block;
+            continue;
+        }
+        int count = 1;
+        while (count < kMostBlocksPerCommand && block + count < trailer &&
+               image.known(block + count)) {
+            ++count;
+        }
+        steps.push_back({block, count, {}});
+        block += count;
     }
     if (trailers) {
-        ranges.push_back({trailer, 1});
+        steps.push_back({trailer, 1, image.known(trailer) ? "" : trailerGap(image, trailer)});
     }
-    return ranges;
+    return steps;
 }
 
-std::vector<int> blocksOf(const Range& range) {
+std::vector<int> blocksOf(const Step& step) {
     std::vector<int> blocks;
-    for (int block = range.start; block < range.start + range.count; ++block) {
+    for (int block = step.start; block < step.start + step.count; ++block) {
         blocks.push_back(block);
     }
     return blocks;
 }
 
 RestoreResult Restorer::run() {
-    const int sectors = sectorCount(image_.size());
+    checkCard();
+    const int sectors = sectorCount(size_);
     std::vector<int> meant;
+    std::vector<int> skipped;
     std::set<int> written;
     std::optional<ProcedureOutcome> stopOutcome;
     for (int sector = 0; sector < sectors; ++sector) {
-        const std::vector<Range> ranges = rangesOf(sector, request_.trailers);
-        for (const Range& range : ranges) {
-            for (const int block : blocksOf(range)) {
-                meant.push_back(block);
+        const std::vector<Step> steps = stepsOf(image_, sector, request_.trailers);
+        for (const Step& step : steps) {
+            for (const int block : blocksOf(step)) {
+                (step.skip.empty() ? meant : skipped).push_back(block);
             }
         }
         if (stopOutcome) {
@@ -206,17 +317,21 @@ RestoreResult Restorer::run() {
         SectorState state;
         state.sector = sector;
         state.choices = choicesFor(sector);
-        for (const Range& range : ranges) {
-            const CardAnswer answer = writeRange(state, range.start, range.count);
+        for (const Step& step : steps) {
+            if (!step.skip.empty()) {
+                state.outcomes.push_back({step.start, std::nullopt, step.skip, true});
+                continue;
+            }
+            const CardAnswer answer = writeRange(state, step.start, step.count);
             if (answer == CardAnswer::NoSuchBlock) {
                 line("sectors " + number(sector) + "-" + number(sectors - 1) +
-                     " are not on this card: block " + number(range.start) + " does not exist");
+                     " are not on this card: block " + number(step.start) + " does not exist");
                 stopOutcome = ProcedureOutcome::Incomplete;
                 break;
             }
             if (answer == CardAnswer::Stopped) {
                 line("stopped at sector " + number(sector) + " while writing " +
-                     cards::ranges("block", blocksOf(range)) + ": " + link_.stopReason() +
+                     cards::ranges("block", blocksOf(step)) + ": " + link_.stopReason() +
                      "; what it reached may be written in part");
                 stopOutcome = link_.stopOutcome();
                 break;
@@ -237,11 +352,15 @@ RestoreResult Restorer::run() {
             notWritten.push_back(block);
         }
     }
+    std::sort(skipped.begin(), skipped.end());
     const std::string card = link_.uid().empty() ? "no card answered" : "card " + link_.uid();
     std::string summary = card + ": " + std::to_string(written.size()) + " of " +
                           std::to_string(meant.size()) + " blocks written";
     if (!notWritten.empty()) {
         summary += "; not written: " + cards::ranges("block", notWritten);
+    }
+    if (!skipped.empty()) {
+        summary += "; skipped, not in the dump: " + cards::ranges("block", skipped);
     }
     if (!request_.trailers) {
         summary += "; trailers left as they are (--trailers writes them)";
@@ -256,12 +375,15 @@ RestoreResult Restorer::run() {
 
 }  // namespace
 
-std::vector<int> trailersLockedByRestore(const CardImage& image, bool all) {
+std::vector<int> trailersLockedByRestore(const cards::CardImage& image, bool all) {
     std::vector<int> locked;
     const KeyChoice anyKey{};
-    for (int sector = 0; sector < sectorCount(image.size()); ++sector) {
+    for (int sector = 0; sector < sectorCount(imageSize(image).value_or(CardSize::S50)); ++sector) {
         const int trailer = trailerOf(sector);
-        const Operation write = writeOperation(all, trailer, 1, anyKey, image.block(trailer));
+        if (!image.known(trailer)) {
+            continue;
+        }
+        const Operation write = writeOperation(all, trailer, 1, anyKey, image.unitBytes(trailer));
         for (const int block : trailersLockedByWrite(write.command)) {
             locked.push_back(block);
         }
@@ -269,7 +391,8 @@ std::vector<int> trailersLockedByRestore(const CardImage& image, bool all) {
     return locked;
 }
 
-RestoreResult restoreCard(Session& session, const CardImage& image, const RestoreRequest& request) {
+RestoreResult restoreCard(Session& session, const cards::CardImage& image,
+                          const RestoreRequest& request) {
     return Restorer(session, image, request).run();
 }
 

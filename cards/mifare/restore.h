@@ -1,11 +1,15 @@
 #pragma once
-// Writing a whole-card dump back: sector by sector, every block but block 0, the trailers only
-// when asked, each sector with the first key that lets the write through.
+// Writing a card image back: sector by sector, every block the image knows but block 0, the
+// trailers only when asked and only when the image knows them whole, each sector with the first
+// key that lets the write through. What the image does not know is never written: the card
+// keeps its own bytes there.
 
+#include <functional>
+#include <string>
 #include <vector>
 
+#include "cards/common/card_image.h"
 #include "cards/common/procedure_outcome.h"
-#include "cards/mifare/card_image.h"
 #include "cards/mifare/key_file.h"
 #include "link/session.h"
 
@@ -15,22 +19,27 @@ struct RestoreRequest {
     std::vector<MifareKey> keys = presetKeys();
     bool trailers = false;  // write the sector trailers too, each after its sector's data blocks
     bool all = false;       // wake halted cards too
+    // Told, before anything is written, that the card is not the image's (another UID, another
+    // size); the restore goes on. Without it, the warning is a log line.
+    std::function<void(const std::string&)> warn;
 };
 
-// The trailers of `image` that the restore would write with access bytes whose inverted copies
-// disagree (the trailer guard on the very write commands), in block order.
-std::vector<int> trailersLockedByRestore(const CardImage& image, bool all);
+// The trailers of `image` that the restore would write (known whole) with access bytes whose
+// inverted copies disagree (the trailer guard on the very write commands), in block order.
+std::vector<int> trailersLockedByRestore(const cards::CardImage& image, bool all);
 
 struct RestoreResult {
-    // Complete when every block meant was written, Incomplete when some were not, or how what
-    // stopped it ends the restore.
+    // Complete when every block the image knows was written (trailers when asked), Incomplete
+    // when some were not, or how what stopped it ends the restore.
     cards::ProcedureOutcome outcome = cards::ProcedureOutcome::Complete;
     int exchanges = 0;
 };
 
-// Tries, for each sector, the key list and the keys in the image's own trailer of that sector,
-// each as key A and as key B, the key that wrote the last sector first. Prints a line for each
-// sector and a summary of what was written and what not.
-RestoreResult restoreCard(Session& session, const CardImage& image, const RestoreRequest& request);
+// Reads block 0 first, to tell the card from the image's. Tries, for each sector, the key list
+// and the keys the image knows for that sector, each as key A and as key B, the key that wrote
+// the last sector first. Prints a line for each sector and a summary of what was written, what
+// not and what the image did not know.
+RestoreResult restoreCard(Session& session, const cards::CardImage& image,
+                          const RestoreRequest& request);
 
 }  // namespace rfid::mifare

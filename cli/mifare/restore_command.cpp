@@ -1,10 +1,10 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 #include <memory>
-#include <span>
 #include <string>
 
-#include "cards/mifare/card_image.h"
+#include "cards/common/image_file.h"
+#include "cards/mifare/image_shapes.h"
 #include "cards/mifare/restore.h"
 #include "cli/exit_status.h"
 #include "cli/mifare/mifare_command.h"
@@ -22,14 +22,21 @@ void addMifareRestoreCommand(CLI::App& mifare, Pass& chosen) {
     auto input = std::make_shared<Input>();
     CLI::App* command = mifare.add_subcommand(
         "restore",
-        "Write a binary dump (1024 or 4096 bytes) back to the card, every block but block 0, "
-        "each sector with the first key that lets the write through. Exit status 0 when every "
-        "block was written, 3 when some were not, 64 when the file is no dump.");
-    command->add_option("FILE", input->path, "The dump, as mifare dump -o writes it")->required();
+        "Write a dump back to the card, every block it knows but block 0, each sector with the "
+        "first key that lets the write through; blocks the dump does not know are skipped and "
+        "keep what the card holds. A card of another UID or size is named on stderr first. "
+        "Exit status 0 when every block the dump knows was written, 3 when some were not, 64 "
+        "when the file is no dump.");
+    command
+        ->add_option("FILE", input->path,
+                     "The dump, as mifare dump -o writes it, its format by the extension: "
+                     ".json (and any other), .bin/.mfd/.dump, .eml, .txt/.mct")
+        ->required();
     addKeyListOption(*command, input->request.keys);
     command->add_flag("--trailers", input->request.trailers,
                       "Write the sector trailers too (keys and access bytes), each after its "
-                      "sector's data blocks");
+                      "sector's data blocks; a trailer whose keys or access bytes the dump does "
+                      "not know is skipped");
     command->add_flag("--force", input->force,
                       "With --trailers: write trailers whose access bytes would lock their "
                       "sectors");
@@ -38,22 +45,18 @@ void addMifareRestoreCommand(CLI::App& mifare, Pass& chosen) {
     // The file is read when the pass runs, so that a batch may restore a dump it made itself.
     command->callback([&chosen, input] {
         chosen = [input = *input](Session& session) -> PassStatus {
-            const std::size_t largest = mifare::imageBytes(mifare::CardSize::S70);
-            const SmallFile file = readSmallFile(input.path, largest);
+            const auto& shapes = mifare::imageShapes();
+            const cards::ImageFormat format = cards::imageFormatOf(input.path);
+            const SmallFile file =
+                readSmallFile(input.path, cards::mostImageFileBytes(format, shapes));
             if (!file.content) {
                 std::cerr << "rfidctl: " << file.error << '\n';
                 return kExitUsage;
             }
-            const mifare::ImageReading reading = mifare::readCardImage(std::span(
-                reinterpret_cast<const std::uint8_t*>(file.content->data()), file.content->size()));
+            const cards::ImageReading reading = cards::readImage(format, *file.content, shapes);
             if (!reading.image) {
-                // The reader stops one byte past the largest dump: a bigger file's size is unknown.
-                const std::string error =
-                    file.content->size() > largest
-                        ? "holds more than " + std::to_string(largest) +
-                              " bytes; a dump is exactly 1024 (S50, 1 KB) or 4096 (S70, 4 KB)"
-                        : reading.error;
-                std::cerr << "rfidctl: " << input.path << " " << error << "; nothing was written\n";
+                std::cerr << "rfidctl: " << input.path << " (" << cards::formatName(format) << ") "
+                          << reading.error << "; nothing was written\n";
                 return kExitUsage;
             }
             if (input.request.trailers && !input.force) {
@@ -64,7 +67,11 @@ void addMifareRestoreCommand(CLI::App& mifare, Pass& chosen) {
                     return kExitUsage;
                 }
             }
-            return exitStatus(mifare::restoreCard(session, *reading.image, input.request).outcome);
+            mifare::RestoreRequest request = input.request;
+            request.warn = [](const std::string& text) {
+                std::cerr << "rfidctl: " << text << '\n';
+            };
+            return exitStatus(mifare::restoreCard(session, *reading.image, request).outcome);
         };
     });
 }

@@ -261,21 +261,28 @@ TEST_F(MifareCliTest, DumpOfAnS50FindsEveryKey) {
     EXPECT_TRUE(holdsInOrder(
         lines,
         {"sector 00: key A FF FF FF FF FF FF, key B FF FF FF FF FF FF (read from the trailer)",
-         "  block 00  3E 5A 91 C7 32 08 04 00 62 63 64 65 66 67 68 69  manufacturer block: UID 3E "
-         "5A 91 C7, BCC 32 (matches), SAK 08, ATQA 04 00",
+         "  block 00  3E 5A 91 C7 32 08 04 00 62 63 64 65 66 67 68 69",
+         "            manufacturer block: UID 3E 5A 91 C7, BCC 32 (matches), SAK 08, ATQA 04 00",
          "  block 04  00 88 00 00 FF 77 FF FF 00 88 00 00 04 FB 04 FB  value 34816 (0x00008800), "
          "address 04",
          "sector 02: key A 4D 3A 99 C3 51 DD, key B 1A 98 2C 7E 45 9A",
          "  block 08  53 65 63 74 6F 72 20 32 20 73 65 63 72 65 74 2E",
-         "  block 0B  4D 3A 99 C3 51 DD 78 77 88 69 1A 98 2C 7E 45 9A  access bytes 78 77 88 "
-         "well formed, general-purpose byte 69",
-         "            blocks 08-0A (100): read key A or B, write key B, increment never, "
-         "decrement/transfer/restore never",
+         "  block 0B  4D 3A 99 C3 51 DD 78 77 88 69 1A 98 2C 7E 45 9A",
+         "            access bytes 78 77 88 well formed, general-purpose byte 69",
+         "            blocks 08-0A (100): read key A or B, write key B, increment never,",
+         "              decrement/transfer/restore never",
          "            trailer 0B (011): key A read never, write key B; access bits read key A or "
-         "B, write key B; key B read never, write key B",
+         "B,",
+         "              write key B; key B read never, write key B",
          "sector 0F: key A FF FF FF FF FF FF, key B FF FF FF FF FF FF (read from the trailer)",
+         // the transport conditions of sectors 01 to 0F are those of sector 00
+         "            rights as sector 00 (the same access bytes)", "sector  key  blocks read",
+         "    00  A    4 of 4", "    02  A+B  4 of 4",
          "card 3E 5A 91 C7, S50 (1 KB): 64 of 64 blocks read", "wrote " + out + ": 1024 bytes"}))
         << joinLines(lines);
+    for (const std::string& line : lines) {
+        EXPECT_LE(line.size(), 100u) << line;
+    }
 
     const Bytes dump = bytesOf(out);
     ASSERT_EQ(dump.size(), 1024u);
@@ -298,18 +305,19 @@ TEST_F(MifareCliTest, DumpOfAnS70ReadsItsLargeSectors) {
     const Lines lines = shownLines(run.out);
     EXPECT_TRUE(holdsInOrder(
         lines,
-        {"  block 00  8C 21 D4 07 7E 18 02 00 62 63 64 65 66 67 68 69  manufacturer block: UID 8C "
-         "21 D4 07, BCC 7E (matches), SAK 18, ATQA 02 00",
+        {"  block 00  8C 21 D4 07 7E 18 02 00 62 63 64 65 66 67 68 69",
+         "            manufacturer block: UID 8C 21 D4 07, BCC 7E (matches), SAK 18, ATQA 02 00",
          "sector 1F: key A FF FF FF FF FF FF, key B FF FF FF FF FF FF (read from the trailer)",
          "sector 20: key A FF FF FF FF FF FF, key B FF FF FF FF FF FF (read from the trailer)",
          "  block 80  E8 03 00 00 17 FC FF FF E8 03 00 00 80 7F 80 7F  value 1000 (0x000003E8), "
          "address 80",
-         "            blocks 80-8E (000): read key A or B, write key A or B, increment key A or B, "
-         "decrement/transfer/restore key A or B",
+         "            blocks 80-8E (000): read key A or B, write key A or B, increment key A or B,",
+         "              decrement/transfer/restore key A or B",
          "  block C8  53 37 30 20 6C 61 72 67 65 20 73 65 63 74 6F 72",
          "sector 27: key A FF FF FF FF FF FF, key B FF FF FF FF FF FF (read from the trailer)",
-         "  block FF  FF FF FF FF FF FF FF 07 80 69 FF FF FF FF FF FF  access bytes FF 07 80 well "
-         "formed, general-purpose byte 69",
+         "  block FF  FF FF FF FF FF FF FF 07 80 69 FF FF FF FF FF FF",
+         "            access bytes FF 07 80 well formed, general-purpose byte 69",
+         "            rights as sector 20 (the same access bytes)",
          "card 8C 21 D4 07, S70 (4 KB): 256 of 256 blocks read", "wrote " + out + ": 4096 bytes"}))
         << joinLines(lines);
     EXPECT_EQ(bytesOf(out).size(), 4096u);
@@ -336,8 +344,8 @@ TEST_F(MifareCliTest, DumpReportsWhatItCouldNotRead) {
          {"sector 05: key A FF FF FF FF FF FF, key B not found",
           "  block 14  not read: the access conditions refuse key A; no key B was found",
           "  block 16  not read: the access conditions refuse key A; no key B was found",
-          "  block 17  FF FF FF FF FF FF 0F 00 FF 69 00 00 00 00 00 00  access bytes 0F 00 FF "
-          "well formed, general-purpose byte 69",
+          "  block 17  FF FF FF FF FF FF 0F 00 FF 69 00 00 00 00 00 00",
+          "            access bytes 0F 00 FF well formed, general-purpose byte 69",
           "card 01 02 03 04, S50 (1 KB): 61 of 64 blocks read; not read: blocks 14-16"}},
         {{"--sim=" + locked, "mifare", "dump", "--keys",
           file("b.txt", "FFFFFFFFFFFF\n112233445566\n")},
@@ -467,12 +475,12 @@ TEST_F(MifareCliTest, RestoreSaysWhatItWroteAndWhatNot) {
           "that opened the sector",
           "card 3E 5A 91 C7: 44 of 47 blocks written; not written: blocks 08-0A; trailers left "
           "as they are (--trailers writes them)"}},
-        {"no key opens sector 2: the dump could not read it either",
+        {"sector 2 not in the dump: nothing of it is written",
          {kS50Field, "mifare", "restore", unread},
-         3,
-         {"sector 02: blocks 08-0A not written: no key opened the sector",
-          "card 3E 5A 91 C7: 44 of 47 blocks written; not written: blocks 08-0A; trailers left "
-          "as they are (--trailers writes them)"}},
+         0,
+         {"sector 02 skipped: not in the dump",
+          "card 3E 5A 91 C7: 44 of 44 blocks written; skipped, not in the dump: blocks 08-0A; "
+          "trailers left as they are (--trailers writes them)"}},
         {"an S70 dump on an S50",
          {kS50Field, "mifare", "restore",
           [this] {
@@ -500,6 +508,89 @@ TEST_F(MifareCliTest, RestoreSaysWhatItWroteAndWhatNot) {
         EXPECT_EQ(run.status, c.status) << c.name << "\n" << run.out << run.err;
         EXPECT_TRUE(holdsInOrder(shownLines(run.out), c.lines)) << c.name << "\n" << run.out;
     }
+    // another card is named before anything is written, and written all the same
+    const ProgramRun other = runRfidctl({kS50Field, "mifare", "restore", path("s70.bin")});
+    EXPECT_EQ(other.err,
+              "rfidctl: card 3E 5A 91 C7 is not the dump's card 8C 21 D4 07: writing to it all "
+              "the same\n"
+              "rfidctl: the card is an S50 (1 KB), the dump an S70 (4 KB): sectors 10-27 of the "
+              "dump have no place on it\n");
+}
+
+// A dump that did not read a sector, or did not find its key B, restored with keys that open it:
+// the card keeps its data and its key B, in every format the dump may be written in.
+TEST_F(MifareCliTest, RestoreLeavesWhatTheDumpDidNotKnow) {
+    const std::string keys = keyFile();
+    const std::string keyAOnly = file("a.txt", "FFFFFFFFFFFF\n" + kSector2KeyA + "\n");
+    struct Case {
+        std::string name;
+        std::vector<std::string> dumpKeys;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {"partial", {}, "sector 02 skipped: not in the dump"},
+        {"keyb",
+         {"--keys", keyAOnly},
+         "sector 02: blocks 08-0A written with key B 1A 98 2C 7E 45 9A; trailer 0B skipped: key "
+         "B not in the dump"},
+    };
+    for (const Case& c : cases) {
+        for (const std::string extension : {".json", ".bin", ".eml", ".txt"}) {
+            const std::string name = c.name + extension;
+            const std::string dump = path(name);
+            std::vector<std::string> args = {kS50Field, "mifare", "dump", "-o", dump};
+            args.insert(args.end(), c.dumpKeys.begin(), c.dumpKeys.end());
+            const ProgramRun dumped = runRfidctl(args);
+            ASSERT_EQ(dumped.status, c.dumpKeys.empty() ? 3 : 0) << name << dumped.err;
+            if (extension == ".json") {
+                const Bytes bytes = bytesOf(dump);
+                const std::string json(bytes.begin(), bytes.end());
+                for (const std::string field :
+                     {"\"reader\": \"librfidsim.so\"", "\"dumped_at\": \"20",
+                      "\"uid\": \"3E 5A 91 C7\""}) {
+                    EXPECT_NE(json.find(field), std::string::npos) << field << "\n" << json;
+                }
+            }
+            const ProgramRun run = runRfidctl(
+                {kS50Field, "batch", "-"}, "mifare restore " + dump + " --trailers --keys " + keys +
+                                               "\nmifare dump --keys " + keys + "\n");
+            EXPECT_EQ(run.status, 0) << name << "\n" << run.out << run.err;
+            EXPECT_EQ(run.err, "") << name;
+            EXPECT_TRUE(
+                holdsInOrder(shownLines(run.out),
+                             {c.says, "sector 02: key A 4D 3A 99 C3 51 DD, key B 1A 98 2C 7E 45 9A",
+                              "  block 08  53 65 63 74 6F 72 20 32 20 73 65 63 72 65 74 2E"}))
+                << name << "\n"
+                << run.out;
+        }
+    }
+}
+
+// A dump another tool wrote, in the text form: its sector header, "--" for unread bytes.
+TEST_F(MifareCliTest, RestoreReadsAForeignTextDump) {
+    const std::string foreign = file("foreign.txt",
+                                     "+Sector: 1\n"
+                                     "466F726569676E20626C6F636B2E0000\n"
+                                     "--------------------------------\n"
+                                     "0102030405060708090A0B0C0D0E0F10\n"
+                                     "FFFFFFFFFFFFFF078069FFFFFFFFFFFF\n");
+    const ProgramRun run =
+        runRfidctl({kS50Field, "batch", "-"},
+                   "mifare restore " + foreign + "\nmifare read --start 04 --count 03\n");
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_TRUE(holdsInOrder(
+        shownLines(run.out),
+        {"sector 01: block 04 written with key A FF FF FF FF FF FF; block 05 skipped: not in the "
+         "dump; block 06 written with key A FF FF FF FF FF FF",
+         "card 3E 5A 91 C7: 2 of 2 blocks written; skipped, not in the dump: blocks 01-02,"
+         " 05, 08-0A, 0C-0E, 10-12, 14-16, 18-1A, 1C-1E, 20-22, 24-26, 28-2A, 2C-2E, 30-32"
+         ", 34-36, 38-3A, 3C-3E; trailers left as they are (--trailers writes them)"}))
+        << run.out;
+    // block 05 keeps the card's zeros
+    EXPECT_NE(run.out.find("466F726569676E20626C6F636B2E0000" + std::string(32, '0') +
+                           "0102030405060708090A0B0C0D0E0F10"),
+              std::string::npos)
+        << run.out;
 }
 
 // A file that is no dump, or a dump whose trailers would lock their sectors, writes nothing.
@@ -522,12 +613,17 @@ TEST_F(MifareCliTest, RestoreRefusesBeforeWritingAnything) {
         {std::string(1025, 'x'), {}, "holds 1025 bytes"},
         {std::string(4095, 'x'), {}, "holds 4095 bytes"},
         {std::string(8192, 'x'), {}, "holds more than 4096 bytes"},
+        {"{\"format\": \"rfid-card-image\",\n\"blocks\": [}", {}, "(JSON image) line 2: not JSON"},
+        {"+Sector: 3\n00\n", {}, "(sector text dump) line 2: a line holds 32 hex digits"},
         {std::string(locking.begin(), locking.end()),
          {"--trailers"},
          "block 07 is the trailer of sector 01"},
     };
     for (const Case& c : cases) {
-        const std::string dump = file("dump.bin", c.content);
+        const std::string name = c.says.starts_with("(JSON")          ? "dump.json"
+                                 : c.says.starts_with("(sector text") ? "dump.txt"
+                                                                      : "dump.bin";
+        const std::string dump = file(name, c.content);
         std::vector<std::string> args = {kS50Field, "--trace", "mifare", "restore", dump};
         args.insert(args.end(), c.options.begin(), c.options.end());
         const ProgramRun run = runRfidctl(args);

@@ -3,12 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "cards/common/image_file.h"
 #include "cards/mifare/dump.h"
+#include "cards/mifare/image_shapes.h"
 #include "cards/mifare/restore.h"
+#include "link/hex_text.h"
 #include "support/simulated_reader.h"
 
 namespace rfid {
@@ -98,24 +102,35 @@ protected:
     }
 };
 
+// Every data block known as zeros, the trailers unknown.
+cards::CardImage zeroImage(mifare::CardSize size) {
+    cards::CardImage image(mifare::imageShape(size));
+    for (int block = 0; block < image.shape.units; ++block) {
+        if (block != image.trailerOf(image.sectorOf(block))) {
+            std::ranges::fill(image.unit(block), std::uint8_t{0});
+        }
+    }
+    return image;
+}
+
 // What a dump read, written back over changed data, reads back the same; the trailers are left
 // as they are unless asked for.
 TEST_F(RestoreTest, WritesBackWhatTheDumpRead) {
     ASSERT_EQ(control.loadField(kSecretSector), "");
     const mifare::DumpResult before = dump();
     ASSERT_EQ(before.outcome, ProcedureOutcome::Incomplete);
-    mifare::CardImage changed = before.image;
+    cards::CardImage changed = before.image;
     for (const int block : {1, 4, 0x3C}) {
-        changed.block(block)[0] ^= 0xFF;
+        changed.unit(block)[0] = static_cast<std::uint8_t>(*changed.unit(block)[0] ^ 0xFF);
     }
     lines.clear();
     const mifare::RestoreResult written = mifare::restoreCard(session, changed, {});
-    // Sector 2 opens with neither the list nor the keys the dump put into its (unread) trailer.
-    EXPECT_EQ(written.outcome, ProcedureOutcome::Incomplete);
+    // Sector 2 was not read: nothing of it is written.
+    EXPECT_EQ(written.outcome, ProcedureOutcome::Complete);
     EXPECT_EQ(lines.back(),
-              "card 3E 5A 91 C7: 44 of 47 blocks written; not written: blocks 08-0A; trailers "
-              "left as they are (--trailers writes them)");
-    EXPECT_EQ(dump().image.bytes(), changed.bytes());
+              "card 3E 5A 91 C7: 44 of 44 blocks written; skipped, not in the dump: blocks 08-0A; "
+              "trailers left as they are (--trailers writes them)");
+    EXPECT_EQ(dump().image.bytes, changed.bytes);
 }
 
 TEST_F(RestoreTest, EndsAsTheCardAllows) {
@@ -142,12 +157,176 @@ TEST_F(RestoreTest, EndsAsTheCardAllows) {
         control.reset();
         ASSERT_EQ(control.loadField(c.field), "") << c.name;
         lines.clear();
-        const mifare::RestoreResult result =
-            mifare::restoreCard(session, mifare::CardImage(c.image), {});
+        const mifare::RestoreResult result = mifare::restoreCard(session, zeroImage(c.image), {});
         EXPECT_EQ(result.outcome, c.outcome) << c.name;
         ASSERT_FALSE(lines.empty()) << c.name;
         EXPECT_EQ(lines.back(), c.summary) << c.name;
     }
+}
+
+// The card a dump is made of, and the card it is restored onto: sector 2 opens with keys no
+// preset is, its data blocks read with key A or B and written with key B only (access 78 77 88),
+// and each card holds its own text there.
+const std::string kSourceCard = R"({"cards": [{"family": "mifare-s50", "uid": "3E 5A 91 C7",
+    "sectors": {"2": {"key_a": "4D 3A 99 C3 51 DD", "access": "78 77 88 69",
+                      "key_b": "1A 98 2C 7E 45 9A"}},
+    "blocks": {"5": "43 6F 70 69 65 64 20 64 61 74 61 2E 00 00 00 00",
+               "8": "53 65 63 74 6F 72 20 32 20 63 6F 70 69 65 64 2E"}}]})";
+const std::string kTargetCard = R"({"cards": [{"family": "mifare-s50", "uid": "%UID%",
+    "sectors": {"2": {"key_a": "4D 3A 99 C3 51 DD", "access": "78 77 88 69",
+                      "key_b": "1A 98 2C 7E 45 9A"}},
+    "blocks": {"5": "4F 6C 64 20 64 61 74 61 2E 00 00 00 00 00 00 00",
+               "8": "53 65 63 74 6F 72 20 32 20 73 65 63 72 65 74 2E"}}]})";
+
+mifare::MifareKey key(std::string_view hex) {
+    mifare::MifareKey out{};
+    const std::vector<std::uint8_t> bytes = hexToBytes(keepHexDigits(hex));
+    std::copy(bytes.begin(), bytes.end(), out.begin());
+    return out;
+}
+
+const mifare::MifareKey kTransport = key("FF FF FF FF FF FF");
+const mifare::MifareKey kSector2A = key("4D 3A 99 C3 51 DD");
+const mifare::MifareKey kSector2B = key("1A 98 2C 7E 45 9A");
+
+std::string targetCard(const std::string& uid) {
+    std::string field = kTargetCard;
+    field.replace(field.find("%UID%"), 5, uid);
+    return field;
+}
+
+class RoundTripTest : public testing::SimulatedReaderTest {
+protected:
+    mifare::DumpResult dumpWith(const std::vector<mifare::MifareKey>& keys) {
+        lines.clear();
+        mifare::DumpRequest request;
+        request.keys = keys;
+        return mifare::dumpCard(session, request);
+    }
+
+    // The image through the file: written in `format` and read back.
+    static cards::CardImage throughFile(cards::ImageFormat format, const cards::CardImage& image) {
+        const cards::ImageReading reading =
+            cards::readImage(format, cards::writeImage(format, image), mifare::imageShapes());
+        EXPECT_EQ(reading.error, "");
+        return reading.image.value_or(image);
+    }
+
+    // Restores `image` onto the target card and dumps it before and after with every key:
+    // each block the image knows reads back as the image has it (block 0 and, without
+    // `trailers`, the trailers aside), and every other block as the card had it.
+    mifare::RestoreResult restoreAndCompare(const cards::CardImage& image, bool trailers,
+                                            const std::string& uid, const std::string& name) {
+        control.reset();
+        EXPECT_EQ(control.loadField(targetCard(uid)), "") << name;
+        const std::vector<mifare::MifareKey> all = {kTransport, kSector2A, kSector2B};
+        const cards::CardImage before = dumpWith(all).image;
+        mifare::RestoreRequest request;
+        request.keys = all;
+        request.trailers = trailers;
+        request.warn = [this](const std::string& text) { warnings.push_back(text); };
+        lines.clear();
+        const mifare::RestoreResult result = mifare::restoreCard(session, image, request);
+        restoreLines = lines;
+        const cards::CardImage after = dumpWith(all).image;
+        for (int block = 0; block < after.shape.units; ++block) {
+            const bool trailer = block == after.trailerOf(after.sectorOf(block));
+            const bool written = block != 0 && image.known(block) && (trailers || !trailer);
+            const cards::CardImage& expected = written ? image : before;
+            EXPECT_TRUE(std::ranges::equal(after.unit(block), expected.unit(block)))
+                << name << ": block " << block << (written ? " (written)" : " (kept)");
+        }
+        return result;
+    }
+
+    std::vector<std::string> warnings;
+    std::vector<std::string> restoreLines;
+};
+
+bool holds(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// Dump, file, restore onto another card with a key list that opens every sector, dump again:
+// what the dump knew is on the card; what it did not know (a sector no key opened, a key B not
+// found) the card keeps, whatever the key list lets through.
+TEST_F(RoundTripTest, WritesWhatTheDumpKnewAndKeepsTheRest) {
+    struct Case {
+        const char* name;
+        std::vector<mifare::MifareKey> dumpKeys;
+        std::string says;  // a line of the restore
+    };
+    const std::vector<Case> cases = {
+        {"whole",
+         {kTransport, kSector2A, kSector2B},
+         "sector 02: blocks 08-0A written with key B 1A 98 2C 7E 45 9A; trailer 0B written with "
+         "key B 1A 98 2C 7E 45 9A"},
+        // the case that wrote zeros over "Sector 2 secret."
+        {"sector 2 not read", mifare::presetKeys(), "sector 02 skipped: not in the dump"},
+        // the case that wrote key B as 00 00 00 00 00 00
+        {"key B of sector 2 not found",
+         {kTransport, kSector2A},
+         "sector 02: blocks 08-0A written with key B 1A 98 2C 7E 45 9A; trailer 0B skipped: key "
+         "B not in the dump"},
+    };
+    const cards::ImageFormat formats[] = {cards::ImageFormat::Json, cards::ImageFormat::Raw,
+                                          cards::ImageFormat::Eml, cards::ImageFormat::Text};
+    for (const Case& c : cases) {
+        control.reset();
+        ASSERT_EQ(control.loadField(kSourceCard), "");
+        const cards::CardImage dumped = dumpWith(c.dumpKeys).image;
+        for (const cards::ImageFormat format : formats) {
+            const std::string name =
+                c.name + std::string(", ") + std::string(cards::formatName(format));
+            const cards::CardImage image = throughFile(format, dumped);
+            const mifare::RestoreResult result =
+                restoreAndCompare(image, true, "3E 5A 91 C7", name);
+            EXPECT_EQ(result.outcome, ProcedureOutcome::Complete) << name;
+            EXPECT_TRUE(holds(restoreLines, c.says)) << name << "\n" << restoreLines.back();
+            EXPECT_TRUE(warnings.empty()) << name << ": " << warnings.front();
+        }
+    }
+}
+
+// Copying onto a card of another UID is common: said before the first write, then done.
+TEST_F(RoundTripTest, AnotherCardIsNamedAndWritten) {
+    ASSERT_EQ(control.loadField(kSourceCard), "");
+    const cards::CardImage dumped = dumpWith({kTransport, kSector2A, kSector2B}).image;
+    const mifare::RestoreResult result =
+        restoreAndCompare(dumped, false, "01 02 03 04", "another UID");
+    EXPECT_EQ(result.outcome, ProcedureOutcome::Complete);
+    EXPECT_EQ(warnings, std::vector<std::string>{"card 01 02 03 04 is not the dump's card 3E 5A "
+                                                 "91 C7: writing to it all the same"});
+}
+
+// A dump made by another tool: a sector under its header, "--" for the bytes it did not read.
+TEST_F(RoundTripTest, ForeignTextDumpRestores) {
+    const std::string foreign =
+        "+Sector: 1\r\n"
+        "466F726569676E20626C6F636B2E0000\r\n"
+        "--------------------------------\r\n"
+        "0102030405060708090A0B0C0D0E0F10\r\n"
+        "FFFFFFFFFFFFFF078069------------\r\n";
+    const cards::ImageReading reading =
+        cards::readImage(cards::ImageFormat::Text, foreign, mifare::imageShapes());
+    ASSERT_EQ(reading.error, "");
+    EXPECT_EQ(reading.image->shape.family, "mifare-s50");
+    EXPECT_FALSE(reading.image->sectors[0].read);
+    EXPECT_TRUE(reading.image->sectors[1].read);
+    EXPECT_EQ(reading.image->sectors[1].keyA, kTransport);
+    EXPECT_EQ(reading.image->sectors[1].keyB, std::nullopt);
+    const mifare::RestoreResult result =
+        restoreAndCompare(*reading.image, true, "3E 5A 91 C7", "foreign");
+    EXPECT_EQ(result.outcome, ProcedureOutcome::Complete);
+    EXPECT_TRUE(holds(restoreLines,
+                      "sector 01: block 04 written with key A FF FF FF FF FF FF; "
+                      "block 05 skipped: not in the dump; block 06 written with "
+                      "key A FF FF FF FF FF FF; trailer 07 skipped: key B not in "
+                      "the dump"))
+        << restoreLines.front();
+    EXPECT_EQ(restoreLines.back(),
+              "card 3E 5A 91 C7: 2 of 2 blocks written; skipped, not in the dump: blocks 01-03, "
+              "05, 07-3F");
 }
 
 }  // namespace
