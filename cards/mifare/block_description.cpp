@@ -36,8 +36,13 @@ std::string groupName(int first, int last, const std::optional<SectorPlace>& pla
 }  // namespace
 
 std::vector<std::string> trailerWords(BlockBytes trailer, std::optional<SectorPlace> place) {
-    const std::span<const std::uint8_t, kAccessBytes> access =
-        trailer.subspan<kAccessBytesStart, kAccessBytes>();
+    return accessWords(trailer.subspan<kAccessBytesStart, kAccessBytes>(),
+                       trailer[kGeneralPurposeByte], place);
+}
+
+std::vector<std::string> accessWords(std::span<const std::uint8_t, kAccessBytes> access,
+                                     std::optional<std::uint8_t> generalPurpose,
+                                     std::optional<SectorPlace> place) {
     const std::optional<AccessCodes> codes = accessCodes(access);
     const std::string bytes = "access bytes " + spacedHex(access);
     if (!codes) {
@@ -48,8 +53,9 @@ std::vector<std::string> trailerWords(BlockBytes trailer, std::optional<SectorPl
         }
         return lines;
     }
-    std::vector<std::string> lines = {bytes + " well formed, general-purpose byte " +
-                                      hexByte(trailer[kGeneralPurposeByte])};
+    std::vector<std::string> lines = {
+        bytes + " well formed" +
+        (generalPurpose ? ", general-purpose byte " + hexByte(*generalPurpose) : "")};
     for (int group = 0; group < kGroupsOfData;) {
         const AccessCode code = (*codes)[static_cast<std::size_t>(group)];
         int last = group;

@@ -24,6 +24,11 @@ struct SectorPlace {
 // own. Without a place the groups are named by their position in a sector of either size.
 std::vector<std::string> trailerWords(BlockBytes trailer, std::optional<SectorPlace> place);
 
+// The same words for the three access bytes alone, with the general-purpose byte when given.
+std::vector<std::string> accessWords(std::span<const std::uint8_t, 3> access,
+                                     std::optional<std::uint8_t> generalPurpose,
+                                     std::optional<SectorPlace> place);
+
 // Block 0: "manufacturer block: UID 3E 5A 91 C7, BCC 41 (matches), SAK 08, ATQA 04 00".
 std::string manufacturerBlockWords(BlockBytes block);
 

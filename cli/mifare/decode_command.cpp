@@ -16,11 +16,25 @@
 namespace rfid::cli {
 namespace {
 
+using Bytes = std::vector<std::uint8_t>;
 using Block = std::array<std::uint8_t, 16>;
 
-// A typed block, checked strictly since nothing goes to a reader that would judge it: 32 hex
-// digits, blanks allowed between them. The error says what is wrong without echoing the text.
-Block typedBlock(const std::vector<std::string>& words) {
+// What one kind of decode takes, and how it shows it.
+struct DecodeKind {
+    const char* name;
+    const char* description;
+    const char* argument;  // "BLOCK"
+    const char* noun;      // "a block"
+    const char* sizes;     // "a block is 16 bytes, 32 hex digits"
+    const char* help;      // "16 bytes in hex, in one word or several"
+    std::vector<std::size_t> byteCounts;
+    PassStatus (*show)(Session&, const Bytes&);
+};
+
+// Typed bytes, checked strictly since nothing goes to a reader that would judge them: hex
+// digits, blanks allowed between them, as many bytes as the kind takes. The error says what is
+// wrong without echoing the text.
+Bytes typedBytes(const std::vector<std::string>& words, const DecodeKind& kind) {
     std::string digits;
     for (const std::string& word : words) {
         for (const char c : word) {
@@ -28,22 +42,29 @@ Block typedBlock(const std::vector<std::string>& words) {
                 continue;
             }
             if (std::isxdigit(static_cast<unsigned char>(c)) == 0) {
-                throw CLI::ValidationError("BLOCK", "only hex digits and blanks make a block");
+                throw CLI::ValidationError(
+                    kind.argument, std::string("only hex digits and blanks make ") + kind.noun);
             }
             digits += c;
         }
     }
-    if (digits.size() != 2 * static_cast<std::size_t>(mifare::kBlockBytes)) {
-        throw CLI::ValidationError("BLOCK", "a block is 16 bytes, 32 hex digits; " +
-                                                std::to_string(digits.size()) + " were given");
+    for (const std::size_t count : kind.byteCounts) {
+        if (digits.size() == 2 * count) {
+            return hexToBytes(digits);
+        }
     }
+    throw CLI::ValidationError(kind.argument, std::string(kind.sizes) + "; " +
+                                                  std::to_string(digits.size()) + " were given");
+}
+
+Block blockOf(const Bytes& bytes) {
     Block block{};
-    const std::vector<std::uint8_t> bytes = hexToBytes(digits);
     std::copy(bytes.begin(), bytes.end(), block.begin());
     return block;
 }
 
-PassStatus decodeTrailer(Session& session, const Block& block) {
+PassStatus decodeTrailer(Session& session, const Bytes& typed) {
+    const Block block = blockOf(typed);
     const mifare::BlockBytes bytes(block);
     session.addLine("trailer " + spacedHex(bytes));
     session.addLine("key A " + spacedHex(bytes.subspan<mifare::kKeyAStart, 6>()) + ", key B " +
@@ -57,7 +78,8 @@ PassStatus decodeTrailer(Session& session, const Block& block) {
                : kExitFailure;
 }
 
-PassStatus decodeValue(Session& session, const Block& block) {
+PassStatus decodeValue(Session& session, const Bytes& typed) {
+    const Block block = blockOf(typed);
     const mifare::BlockBytes bytes(block);
     session.addLine("value block " + spacedHex(bytes));
     const mifare::ValueBlockReading reading = mifare::readValueBlock(bytes);
@@ -69,14 +91,58 @@ PassStatus decodeValue(Session& session, const Block& block) {
     return kExitSuccess;
 }
 
-void addDecodeKind(CLI::App& decode, Pass& chosen, const std::string& name,
-                   const std::string& description, PassStatus (*show)(Session&, const Block&)) {
+// The access bytes alone, with the general-purpose byte after them when given: the rights they
+// give, named by position in a sector of either size, or why they lock the sector.
+PassStatus decodeAccess(Session& session, const Bytes& typed) {
+    const std::span<const std::uint8_t, mifare::kAccessBytes> access(typed.data(),
+                                                                     mifare::kAccessBytes);
+    const std::optional<std::uint8_t> generalPurpose =
+        typed.size() > mifare::kAccessBytes ? std::optional(typed.back()) : std::nullopt;
+    for (std::string& line : mifare::accessWords(access, generalPurpose, std::nullopt)) {
+        session.addLine(std::move(line));
+    }
+    return mifare::accessBytesWellFormed(access) ? kExitSuccess : kExitFailure;
+}
+
+const std::vector<DecodeKind>& decodeKinds() {
+    static const std::vector<DecodeKind> kinds = {
+        {"trailer",
+         "A sector trailer: its keys, and its access conditions in words, or why its access bytes "
+         "lock the sector",
+         "BLOCK",
+         "a block",
+         "a block is 16 bytes, 32 hex digits",
+         "16 bytes in hex, in one word or several",
+         {16},
+         decodeTrailer},
+        {"value",
+         "A value block: its value and address, or why it is not one",
+         "BLOCK",
+         "a block",
+         "a block is 16 bytes, 32 hex digits",
+         "16 bytes in hex, in one word or several",
+         {16},
+         decodeValue},
+        {"access",
+         "Access bytes alone (bytes 6-8 of a trailer, the general-purpose byte after them if "
+         "given): the access conditions in words, or why they lock the sector",
+         "BYTES",
+         "access bytes",
+         "access bytes are 3 bytes, 6 hex digits, or 4 with the general-purpose byte",
+         "3 or 4 bytes in hex, in one word or several",
+         {3, 4},
+         decodeAccess},
+    };
+    return kinds;
+}
+
+void addDecodeKind(CLI::App& decode, Pass& chosen, const DecodeKind& kind) {
     auto words = std::make_shared<std::vector<std::string>>();
-    CLI::App* command = decode.add_subcommand(name, description);
-    command->add_option("BLOCK", *words, "16 bytes in hex, in one word or several")->required();
-    command->callback([&chosen, words, show] {
-        chosen = [block = typedBlock(*words), show](Session& session) {
-            return show(session, block);
+    CLI::App* command = decode.add_subcommand(kind.name, kind.description);
+    command->add_option(kind.argument, *words, kind.help)->required();
+    command->callback([&chosen, words, &kind] {
+        chosen = [bytes = typedBytes(*words, kind), show = kind.show](Session& session) {
+            return show(session, bytes);
         };
     });
 }
@@ -86,14 +152,12 @@ void addDecodeKind(CLI::App& decode, Pass& chosen, const std::string& name,
 void addMifareDecodeCommand(CLI::App& mifare, Pass& chosen) {
     CLI::App* decode = mifare.add_subcommand(
         "decode",
-        "Decode a typed block without a card: exit status 0 when it is well formed, 1 when not");
+        "Decode a typed block or access bytes without a card: exit status 0 when well formed, 1 "
+        "when not");
     decode->require_subcommand(1);
-    addDecodeKind(*decode, chosen, "trailer",
-                  "A sector trailer: its keys, and its access conditions in words, or why its "
-                  "access bytes lock the sector",
-                  decodeTrailer);
-    addDecodeKind(*decode, chosen, "value",
-                  "A value block: its value and address, or why it is not one", decodeValue);
+    for (const DecodeKind& kind : decodeKinds()) {
+        addDecodeKind(*decode, chosen, kind);
+    }
 }
 
 }  // namespace rfid::cli

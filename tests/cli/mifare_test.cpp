@@ -688,6 +688,26 @@ TEST_F(MifareCliTest, DecodeTrailersAndValueBlocks) {
          {"value block 00 88 00 00 FF 77 FF FF 00 88 00 00 04 FB 04 FA",
           "not a value block: bytes 12-15 are not an address byte, its inverse, the byte and its "
           "inverse"}},
+        // access bytes alone: the general-purpose byte only when given
+        {{"access", "FF 07 80 69"},
+         0,
+         {"access bytes FF 07 80 well formed, general-purpose byte 69",
+          "blocks 0-2, or 0-14 in a 16-block sector (000): read key A or B, write key A or B, "
+          "increment key A or B, decrement/transfer/restore key A or B",
+          "trailer (001): key A read never, write key A; access bits read key A, write key A; key "
+          "B read key A, write key A; key B can be read, so the card refuses it as a key"}},
+        {{"access", "7f0788"},
+         0,
+         {"access bytes 7F 07 88 well formed",
+          "blocks 0-2, or 0-14 in a 16-block sector (000): read key A or B, write key A or B, "
+          "increment key A or B, decrement/transfer/restore key A or B",
+          "trailer (011): key A read never, write key B; access bits read key A or B, write key "
+          "B; key B read never, write key B"}},
+        {{"access", "FF", "07", "81"},
+         1,
+         {"access bytes FF 07 81 NOT well formed: the card refuses every key in this sector, for "
+          "good",
+          "C2 (byte 8, low half) does not match its inverted copy for data group 0"}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"mifare", "decode"};
@@ -712,6 +732,10 @@ TEST_F(MifareCliTest, WrongUsageExits64) {
         {{"mifare", "decode", "value", "0088"}, "a block is 16 bytes, 32 hex digits; 4 were given"},
         {{"mifare", "decode", "trailer", std::string(30, 'F') + "GG"},
          "only hex digits and blanks make a block"},
+        {{"mifare", "decode", "access", "FF0780696A"},
+         "access bytes are 3 bytes, 6 hex digits, or 4 with the general-purpose byte; 10 were "
+         "given"},
+        {{"mifare", "decode", "access", "FF07-80"}, "only hex digits and blanks make access bytes"},
         {{"mifare", "dump", "--size", "2k"}, "--size"},
         {{"mifare", "dump", "--keys", badKeys}, badKeys + ": line 2: a key is 12 hex digits"},
         {{"mifare", "dump", "--keys", path("none.txt")}, "cannot read " + path("none.txt")},
