@@ -9,6 +9,7 @@
 #include "cli/exit_status.h"
 #include "cli/mifare/mifare_command.h"
 #include "cli/mifare/options.h"
+#include "cli/procedure_pass.h"
 #include "cli/small_file.h"
 
 namespace rfid::cli {
@@ -64,7 +65,8 @@ void addMifareRestoreCommand(CLI::App& mifare, Pass& chosen) {
                     return kExitUsage;
                 }
             }
-            return exitStatus(mifare::restoreCard(session, *reading.image, input.request).outcome);
+            return procedureStatus(
+                mifare::restoreCard(session, *reading.image, input.request).outcome);
         };
     });
 }

@@ -388,6 +388,38 @@ TEST_F(MifareCliTest, DumpFileIsWrittenWholeOrNotAtAll) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
+// --repeat counts a whole dump or restore as one pass and one operation, failed when it left
+// blocks undone: the keys it tried that did not open a sector are its work, not failures.
+TEST_F(MifareCliTest, RepeatedDumpOrRestoreCountsEachAsOnePass) {
+    const std::string dump = path("dump.bin");
+    ASSERT_EQ(runRfidctl({kS50Field, "mifare", "dump", "--keys", keyFile(), "-o", dump}).status, 0);
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string tally;
+    };
+    const std::vector<Case> cases = {
+        {{kS50Field, "--repeat", "3", "mifare", "dump", "--keys", keyFile()},
+         0,
+         "3 passes, 0 failed (status 01: 0, no reply: 0, damaged: 0)"},
+        {{kS50Field, "--repeat", "2", "mifare", "dump"},
+         3,
+         "2 passes, 2 failed (status 01: 2, no reply: 0, damaged: 0)"},
+        {{kS50Field, "--repeat", "2", "mifare", "restore", dump},
+         0,
+         "2 passes, 0 failed (status 01: 0, no reply: 0, damaged: 0)"},
+        {{"--sim", "--repeat", "2", "mifare", "dump"},
+         1,
+         "2 passes, 2 failed (status 01: 2, no reply: 0, damaged: 0)"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = runRfidctl(c.args);
+        EXPECT_EQ(run.status, c.status) << describe(c.args);
+        EXPECT_EQ(run.err.rfind("rfidctl: " + c.tally + ", ", 0), 0u) << describe(c.args) << "\n"
+                                                                      << run.err;
+    }
+}
+
 // Restore onto a blank card of the same UID, then a second dump in the same batch: the same
 // bytes, trailers included with --trailers.
 TEST_F(MifareCliTest, RestoreThenDumpGivesTheSameBytes) {
