@@ -19,11 +19,12 @@ std::string failure(const std::string& path, int code) {
 }
 
 // The temporary file of the dump in progress, removed when SIGINT, SIGTERM or SIGHUP ends the
-// program, which would otherwise leave it behind. The handler may use only what is safe in a
+// program, or SIGPIPE (`rfidctl mifare dump -o FILE | head`), which would otherwise leave it
+// behind. The handler may use only what is safe in a
 // signal handler: the name sits in a buffer of its own, written before the handler is armed.
 char watchedName[PATH_MAX];
 volatile sig_atomic_t watching = 0;
-constexpr std::array kEndingSignals = {SIGINT, SIGTERM, SIGHUP};
+constexpr std::array kEndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 std::array<struct sigaction, kEndingSignals.size()> previousActions;
 
 extern "C" void removeWatchedAndEnd(int signal) {
@@ -125,6 +126,9 @@ std::optional<AtomicFile> AtomicFile::open(const std::string& path, std::uintmax
         return std::nullopt;
     };
     const std::filesystem::path given(path);
+    if (given.empty()) {
+        return refuse(ENOENT);
+    }
     if (given.filename().empty()) {
         return refuse(EISDIR);
     }

@@ -116,6 +116,10 @@ bool roomFor(const std::filesystem::path& folder, std::uintmax_t room) {
 std::optional<AtomicFile> AtomicFile::open(const std::string& path, std::uintmax_t room,
                                            std::string& error) {
     const std::filesystem::path given = pathFromUtf8(path);
+    if (given.empty()) {
+        error = failure(path, ERROR_PATH_NOT_FOUND);
+        return std::nullopt;
+    }
     const DWORD attributes = GetFileAttributesW(given.c_str());
     if (given.filename().empty() ||
         (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))) {

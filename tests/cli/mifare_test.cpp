@@ -492,9 +492,9 @@ TEST_F(MifareDumpTargetTest, RefusedBeforeAnythingIsSent) {
     const std::string earlier = "an earlier dump";
     struct Case {
         std::string name;
-        std::string target;  // empty: the row cannot be set up here (skip says why)
+        std::string target;
         std::string reason;  // after "cannot write TARGET: "
-        std::string skip;
+        std::string skip;    // why the row cannot be set up here; empty when it can
     };
     const std::string protectedFile = file("protected.bin", earlier);
     fs::permissions(protectedFile, fs::perms::owner_read);
@@ -504,17 +504,19 @@ TEST_F(MifareDumpTargetTest, RefusedBeforeAnythingIsSent) {
     const std::vector<Case> cases = {
         {"a folder", path("folder"), "Is a directory", ""},
         {"a folder named with a slash", path("folder") + "/", "Is a directory", ""},
+        {"an empty name", "", "No such file or directory", ""},
         {"a missing folder", path("none/dump.bin"), "No such file or directory", ""},
-        {"a read-only folder", readOnly.empty() ? "" : readOnly + "/dump.bin",
-         root() ? "Read-only file system" : "Permission denied", "mounting needs root"},
-        {"a full file system", full.empty() ? "" : full + "/dump.bin", "No space left on device",
-         "mounting a small tmpfs needs root"},
-        {"a write-protected file", root() ? "" : protectedFile, "Permission denied",
-         "root may write any file"},
+        {"a read-only folder", readOnly + "/dump.bin",
+         root() ? "Read-only file system" : "Permission denied",
+         readOnly.empty() ? "mounting a read-only tmpfs failed" : ""},
+        {"a full file system", full + "/dump.bin", "No space left on device",
+         full.empty() ? "mounting a small tmpfs needs root" : ""},
+        {"a write-protected file", protectedFile, "Permission denied",
+         root() ? "root may write any file" : ""},
     };
     std::string skipped;
     for (const Case& c : cases) {
-        if (c.target.empty()) {
+        if (!c.skip.empty()) {
             skipped += c.name + ": " + c.skip + "; ";
             continue;
         }
@@ -698,7 +700,8 @@ TEST_F(MifareDumpTargetTest, StandardOutputTakesTheBytesAfterTheLines) {
     EXPECT_EQ(run.out.substr(bytesAt + summary.size() + 1024), "wrote /dev/stdout: 1024 bytes\n");
 }
 
-// SIGINT, SIGTERM and SIGHUP end a dump without leaving its temporary file. The dump is held
+// SIGINT, SIGTERM, SIGHUP and SIGPIPE (a reader of its output that went away) end a dump without
+// leaving its temporary file. The dump is held
 // inside the card's reading by standard output, a pipe nobody reads, which its traced frames
 // fill; a long key list that opens nothing gives it enough frames.
 TEST_F(MifareDumpTargetTest, EndingSignalsLeaveNoTemporaryFile) {
@@ -710,7 +713,7 @@ TEST_F(MifareDumpTargetTest, EndingSignalsLeaveNoTemporaryFile) {
     }
     const std::string keyList = file("many-keys.txt", keys);
     const std::string target = path("dump.bin");
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
         int out[2];
         ASSERT_EQ(::pipe(out), 0);
         std::vector<std::string> args = {RFIDCTL_PATH, kS50Field, "--trace", "mifare", "dump",
