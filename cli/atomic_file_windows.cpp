@@ -123,7 +123,8 @@ std::optional<AtomicFile> AtomicFile::open(const std::string& path, std::uintmax
     const DWORD attributes = GetFileAttributesW(given.c_str());
     if (given.filename().empty() ||
         (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))) {
-        error = failure(path, ERROR_DIRECTORY);
+        // In the words the Linux build uses: the system's own text for it is about names.
+        error = "cannot write " + path + ": Is a directory";
         return std::nullopt;
     }
     const std::optional<std::filesystem::path> target = followLinks(given);
