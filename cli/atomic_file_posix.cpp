@@ -1,8 +1,12 @@
+#include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "cli/atomic_file.h"
@@ -10,46 +14,94 @@
 namespace rfid::cli {
 namespace {
 
-std::string failure(const std::string& path) {
-    return "cannot write " + path + ": " + std::strerror(errno);
+std::string failure(const std::string& path, int code) {
+    return "cannot write " + path + ": " + std::strerror(code);
 }
 
-}  // namespace
+// The temporary file of the dump in progress, removed when SIGINT, SIGTERM or SIGHUP ends the
+// program, or SIGPIPE (`rfidctl mifare dump -o FILE | head`), which would otherwise leave it
+// behind. The handler may use only what is safe in a
+// signal handler: the name sits in a buffer of its own, written before the handler is armed.
+char watchedName[PATH_MAX];
+volatile sig_atomic_t watching = 0;
+constexpr std::array kEndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+std::array<struct sigaction, kEndingSignals.size()> previousActions;
 
-std::optional<AtomicFile> AtomicFile::open(const std::string& path, std::string& error) {
-    const std::filesystem::path target(path);
-    if (target.filename().empty()) {
-        error = "cannot write " + path + ": it names a folder";
-        return std::nullopt;
+extern "C" void removeWatchedAndEnd(int signal) {
+    if (watching) {
+        ::unlink(watchedName);
     }
-    // Beside the target, so that the rename stays within one file system. mkstemp makes it
-    // readable by its owner only, which suits a dump that holds the card's keys.
-    std::string temporary =
-        (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(temporary.data());
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
+// Only one file is watched: rfidctl writes one dump file at a time. A signal the program was
+// started to ignore (nohup, a background job) stays ignored, and one with a handler of its own
+// keeps it.
+void watch(const std::filesystem::path& temporary) {
+    const std::string& name = temporary.native();
+    if (name.size() >= sizeof watchedName) {
+        return;
+    }
+    watching = 0;
+    std::memcpy(watchedName, name.c_str(), name.size() + 1);
+    struct sigaction action {};
+    action.sa_handler = removeWatchedAndEnd;
+    sigemptyset(&action.sa_mask);
+    for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
+        ::sigaction(kEndingSignals[i], nullptr, &previousActions[i]);
+        if (previousActions[i].sa_handler == SIG_DFL) {
+            ::sigaction(kEndingSignals[i], &action, nullptr);
+        }
+    }
+    watching = 1;
+}
+
+void unwatch() {
+    if (!watching) {
+        return;
+    }
+    watching = 0;
+    for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
+        ::sigaction(kEndingSignals[i], &previousActions[i], nullptr);
+    }
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// A descriptor of the program's own standard output or error when `target` is the very file
+// it writes to (`-o /dev/stdout > file`): opened anew, the file would be written from its
+// start, over what was already printed.
+int ownStream(const struct stat& target) {
+    for (const int stream : {STDOUT_FILENO, STDERR_FILENO}) {
+        struct stat info {};
+        if (::fstat(stream, &info) == 0 && sameFile(info, target)) {
+            return ::fcntl(stream, F_DUPFD_CLOEXEC, 0);
+        }
+    }
+    return -1;
+}
+
+// Opens a target that is no regular file. A FIFO that no program reads yet would block the
+// opening until one does, so it is only checked now and opened when written (kDeferred).
+constexpr std::intptr_t kDeferred = -2;
+
+std::optional<std::intptr_t> openStraight(const std::string& path, int& code) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        error = failure(path);
+        code = errno;
+        if (code == ENXIO && ::access(path.c_str(), W_OK) == 0) {
+            return kDeferred;
+        }
         return std::nullopt;
     }
-    return AtomicFile(path, std::move(temporary), fd);
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
 }
 
-void AtomicFile::discard() {
-    if (file_ >= 0) {
-        ::close(static_cast<int>(file_));
-        file_ = -1;
-    }
-    if (!temporary_.empty()) {
-        std::remove(temporary_.c_str());
-        temporary_.clear();
-    }
-}
-
-std::string AtomicFile::commit(std::span<const std::uint8_t> bytes) {
-    if (file_ < 0) {
-        return "cannot write " + path_ + ": already written";
-    }
-    const int fd = static_cast<int>(file_);
+bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -57,30 +109,133 @@ std::string AtomicFile::commit(std::span<const std::uint8_t> bytes) {
             continue;
         }
         if (n <= 0) {
-            const std::string error = failure(path_);
-            discard();
-            return error;
+            errno = n == 0 ? EIO : errno;
+            return false;
         }
         done += static_cast<std::size_t>(n);
     }
-    const bool synced = ::fsync(fd) == 0;
-    const int syncError = errno;
-    const bool closed = ::close(fd) == 0;
-    file_ = -1;
-    if (!synced || !closed) {
-        if (!synced) {
-            errno = syncError;
-        }
-        const std::string error = failure(path_);
-        discard();
-        return error;
+    return true;
+}
+
+}  // namespace
+
+std::optional<AtomicFile> AtomicFile::open(const std::string& path, std::uintmax_t room,
+                                           std::string& error) {
+    const auto refuse = [&](int code) {
+        error = failure(path, code);
+        return std::nullopt;
+    };
+    const std::filesystem::path given(path);
+    if (given.empty()) {
+        return refuse(ENOENT);
     }
-    if (std::rename(temporary_.c_str(), path_.c_str()) != 0) {
-        const std::string error = failure(path_);
+    if (given.filename().empty()) {
+        return refuse(EISDIR);
+    }
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0) {
+        if (S_ISDIR(info.st_mode)) {
+            return refuse(EISDIR);
+        }
+        if (const int stream = ownStream(info); stream >= 0) {
+            return AtomicFile(path, {}, {}, stream);
+        }
+        if (!S_ISREG(info.st_mode)) {
+            int code = 0;
+            const std::optional<std::intptr_t> file = openStraight(path, code);
+            if (!file) {
+                return refuse(code);
+            }
+            return AtomicFile(path, {}, {}, *file);
+        }
+    } else if (errno != ENOENT) {
+        return refuse(errno);
+    }
+    const std::optional<std::filesystem::path> target = followLinks(given);
+    if (!target) {
+        return refuse(ELOOP);
+    }
+    // The rename would replace a write-protected file as readily as any other: the user is
+    // asked for the rights the file itself shows.
+    if (::access(target->c_str(), F_OK) == 0 && ::access(target->c_str(), W_OK) != 0) {
+        return refuse(errno);
+    }
+    // Beside the target, so that the rename stays within one file system. mkostemp makes it
+    // readable by its owner only, which suits a dump that holds the card's keys.
+    std::string temporary = temporaryStem(*target, 6).native() + "XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        const int code = errno;
+        refuse(code);
+        if (code == EACCES || code == EPERM) {
+            error += " (the file is made in its folder first, then renamed)";
+        }
+        return std::nullopt;
+    }
+    AtomicFile file(path, *target, temporary, fd);
+    watch(file.temporary_);
+    // The room is taken now, so that a full file system stops the work before it starts. A
+    // file system that cannot set room aside is written as it comes.
+    const int reserved = ::posix_fallocate(fd, 0, static_cast<off_t>(room));
+    if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL) {
+        return refuse(reserved);
+    }
+    return file;
+}
+
+void AtomicFile::discard() {
+    if (file_ >= 0) {
+        ::close(static_cast<int>(file_));
+    }
+    file_ = -1;
+    if (!temporary_.empty()) {
+        ::unlink(temporary_.c_str());
+        temporary_.clear();
+        unwatch();
+    }
+}
+
+bool AtomicFile::replacesFile() const {
+    struct stat info {};
+    return !temporary_.empty() && ::stat(target_.c_str(), &info) == 0;
+}
+
+std::string AtomicFile::commit(std::span<const std::uint8_t> bytes) {
+    const auto fail = [this](int code) {
+        const std::string error = failure(path_, code);
         discard();
         return error;
+    };
+    if (file_ == kDeferred) {
+        file_ = ::open(path_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        if (file_ < 0) {
+            return fail(errno);
+        }
+    }
+    if (file_ < 0) {
+        return "cannot write " + path_ + ": already written";
+    }
+    const int fd = static_cast<int>(file_);
+    if (!writeAll(fd, bytes)) {
+        return fail(errno);
+    }
+    if (temporary_.empty()) {
+        file_ = -1;
+        return ::close(fd) == 0 ? std::string() : fail(errno);
+    }
+    // The room set aside may be more than was written.
+    if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0 || ::fsync(fd) != 0) {
+        return fail(errno);
+    }
+    file_ = -1;
+    if (::close(fd) != 0) {
+        return fail(errno);
+    }
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+        return fail(errno);
     }
     temporary_.clear();
+    unwatch();
     return {};
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <random>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,40 @@ std::wstring ownerOnly() {
     return descriptor;
 }
 
+// The temporary file of the dump in progress, removed when Ctrl+C, Ctrl+Break or closing the
+// console ends the program, which would otherwise leave it behind. The system calls the handler
+// on a thread of its own while the dump goes on: the file, opened to allow it, is only marked
+// for deletion, which takes effect when the ending program closes it.
+wchar_t watchedName[32768];
+volatile LONG watching = 0;
+
+BOOL WINAPI removeWatched(DWORD event) {
+    if (watching &&
+        (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT || event == CTRL_CLOSE_EVENT)) {
+        DeleteFileW(watchedName);
+    }
+    return FALSE;
+}
+
+// Only one file is watched: rfidctl writes one dump file at a time.
+void watch(const std::filesystem::path& temporary) {
+    const std::wstring& name = temporary.native();
+    if (name.size() >= std::size(watchedName)) {
+        return;
+    }
+    watching = 0;
+    std::copy(name.c_str(), name.c_str() + name.size() + 1, watchedName);
+    watching = 1;
+    SetConsoleCtrlHandler(removeWatched, TRUE);
+}
+
+void unwatch() {
+    if (watching) {
+        watching = 0;
+        SetConsoleCtrlHandler(removeWatched, FALSE);
+    }
+}
+
 HANDLE handleOf(std::intptr_t file) {
     return reinterpret_cast<HANDLE>(file);
 }
@@ -55,15 +90,59 @@ std::filesystem::path temporaryName(const std::filesystem::path& target,
     std::uniform_int_distribution<std::size_t> pick(0, kCharacters.size() - 1);
     std::wstring suffix(6, L'\0');
     std::generate(suffix.begin(), suffix.end(), [&] { return kCharacters[pick(random)]; });
-    return target.parent_path() / (L"." + target.filename().native() + L"." + suffix);
+    return temporaryStem(target, suffix.size()).native() + suffix;
+}
+
+// The target opened for writing when it exists, without changing it: a device ("NUL", "CON")
+// or a pipe is then written straight through, and a file the user may not write, or one marked
+// read-only, is refused here. INVALID_HANDLE_VALUE with ERROR_FILE_NOT_FOUND for a new name.
+HANDLE openExisting(const std::filesystem::path& target) {
+    return CreateFileW(target.c_str(), GENERIC_WRITE,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+bool roomFor(const std::filesystem::path& folder, std::uintmax_t room) {
+    ULARGE_INTEGER free{};
+    const std::filesystem::path where = folder.empty() ? std::filesystem::path(L".") : folder;
+    if (!GetDiskFreeSpaceExW(where.c_str(), &free, nullptr, nullptr)) {
+        return true;
+    }
+    return free.QuadPart >= room;
 }
 
 }  // namespace
 
-std::optional<AtomicFile> AtomicFile::open(const std::string& path, std::string& error) {
-    const std::filesystem::path target = pathFromUtf8(path);
-    if (target.filename().empty()) {
-        error = "cannot write " + path + ": it names a folder";
+std::optional<AtomicFile> AtomicFile::open(const std::string& path, std::uintmax_t room,
+                                           std::string& error) {
+    const std::filesystem::path given = pathFromUtf8(path);
+    if (given.empty()) {
+        error = failure(path, ERROR_PATH_NOT_FOUND);
+        return std::nullopt;
+    }
+    const DWORD attributes = GetFileAttributesW(given.c_str());
+    if (given.filename().empty() ||
+        (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))) {
+        // In the words the Linux build uses: the system's own text for it is about names.
+        error = "cannot write " + path + ": Is a directory";
+        return std::nullopt;
+    }
+    const std::optional<std::filesystem::path> target = followLinks(given);
+    if (!target) {
+        error = failure(path, ERROR_CANT_RESOLVE_FILENAME);
+        return std::nullopt;
+    }
+    if (const HANDLE existing = openExisting(*target); existing != INVALID_HANDLE_VALUE) {
+        if (GetFileType(existing) != FILE_TYPE_DISK) {
+            return AtomicFile(path, {}, {}, reinterpret_cast<std::intptr_t>(existing));
+        }
+        CloseHandle(existing);
+    } else if (const DWORD code = GetLastError(); code != ERROR_FILE_NOT_FOUND) {
+        error = failure(path, code);
+        return std::nullopt;
+    }
+    if (!roomFor(target->parent_path(), room)) {
+        error = failure(path, ERROR_DISK_FULL);
         return std::nullopt;
     }
     SECURITY_ATTRIBUTES security{sizeof security, nullptr, FALSE};
@@ -77,13 +156,15 @@ std::optional<AtomicFile> AtomicFile::open(const std::string& path, std::string&
     std::random_device random;
     DWORD code = ERROR_FILE_EXISTS;
     for (int attempt = 0; attempt < 100 && code == ERROR_FILE_EXISTS; ++attempt) {
-        std::filesystem::path temporary = temporaryName(target, random);
-        const HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, &security, CREATE_NEW,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+        std::filesystem::path temporary = temporaryName(*target, random);
+        const HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE,
+                                        &security, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         code = GetLastError();
         if (file != INVALID_HANDLE_VALUE) {
             LocalFree(security.lpSecurityDescriptor);
-            return AtomicFile(path, std::move(temporary), reinterpret_cast<std::intptr_t>(file));
+            watch(temporary);
+            return AtomicFile(path, *target, std::move(temporary),
+                              reinterpret_cast<std::intptr_t>(file));
         }
     }
     LocalFree(security.lpSecurityDescriptor);
@@ -99,7 +180,12 @@ void AtomicFile::discard() {
     if (!temporary_.empty()) {
         DeleteFileW(temporary_.c_str());
         temporary_.clear();
+        unwatch();
     }
+}
+
+bool AtomicFile::replacesFile() const {
+    return !temporary_.empty() && GetFileAttributesW(target_.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 std::string AtomicFile::commit(std::span<const std::uint8_t> bytes) {
@@ -122,6 +208,10 @@ std::string AtomicFile::commit(std::span<const std::uint8_t> bytes) {
         }
         done += written;
     }
+    if (temporary_.empty()) {
+        file_ = -1;
+        return CloseHandle(file) ? std::string() : fail();
+    }
     if (!FlushFileBuffers(file)) {
         return fail();
     }
@@ -129,11 +219,12 @@ std::string AtomicFile::commit(std::span<const std::uint8_t> bytes) {
     if (!CloseHandle(file)) {
         return fail();
     }
-    if (!MoveFileExW(temporary_.c_str(), pathFromUtf8(path_).c_str(),
+    if (!MoveFileExW(temporary_.c_str(), target_.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         return fail();
     }
     temporary_.clear();
+    unwatch();
     return {};
 }
 

@@ -32,12 +32,16 @@ int exitStatus(cards::ProcedureOutcome outcome) {
 void RunStatus::add(int status) {
     last_ = status;
     refused_ = refused_ || status == kExitUsage;
+    unwritten_ = unwritten_ || status == kExitOutput;
     incomplete_ = incomplete_ || status == kExitIncomplete;
 }
 
 int RunStatus::status() const {
     if (refused_) {
         return kExitUsage;
+    }
+    if (unwritten_ && (last_ == kExitSuccess || last_ == kExitIncomplete)) {
+        return kExitOutput;
     }
     if (incomplete_ && last_ == kExitSuccess) {
         return kExitIncomplete;

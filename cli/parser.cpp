@@ -14,7 +14,8 @@ Parser::Parser()
           "Exit status: 0 when the last reply succeeded, 1 when the reader reported a failure,\n"
           "2 for no reply, a damaged reply or a library failure, 3 when a mifare dump or restore\n"
           "left blocks unread or unwritten, 64 for wrong usage or a command refused before it\n"
-          "sent anything, 74 when standard output could not be written.",
+          "sent anything, 74 when standard output, or a mifare dump file after the card was read,\n"
+          "could not be written.",
           "rfidctl") {
     app_.set_version_flag("--version", std::string("rfidctl ") + RFID_VERSION);
     // Options may follow the command too ("format get --trace"); subcommands made after this

@@ -6,14 +6,27 @@
 #include <string>
 
 #include "cli/options.h"
+#include "link/reply.h"
 #include "link/session.h"
 
 namespace rfid::cli {
 
-// The exit status a pass gives itself; empty when its last reply, left in session.ReceivedHex,
-// decides (commands of one exchange). Commands of many exchanges, and commands refused before
-// they send anything, give their own.
-using PassStatus = std::optional<int>;
+// What a pass gives the runner. Built from a number, the pass's own exit status, or from
+// kByLastReply.
+struct PassStatus {
+    constexpr PassStatus(std::nullopt_t) {}
+    constexpr PassStatus(int status) : exit(status) {}
+    constexpr PassStatus(int status, std::optional<Outcome> whole)
+        : exit(status), procedure(whole) {}
+
+    // Empty when the pass's last reply, left in session.ReceivedHex, decides (commands of one
+    // exchange). Commands of many exchanges, and commands refused before they send anything,
+    // give their own.
+    std::optional<int> exit;
+    // For a procedure of many exchanges that ran (a dump, a restore): how it ended, which a
+    // tally of passes counts as the pass's one operation in place of the exchanges it ran.
+    std::optional<Outcome> procedure;
+};
 inline constexpr PassStatus kByLastReply = std::nullopt;
 
 // One pass of a command against the reader.

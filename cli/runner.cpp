@@ -20,8 +20,12 @@ int runRequest(Session& session, const Request& request) {
         }
         session.ReceivedHex.clear();
         const PassStatus own = request.pass(session);
-        tally.pass();
-        status.add(own.value_or(exitStatus(classifyReply(session.ReceivedHex))));
+        if (own.procedure) {
+            tally.wholePass(*own.procedure);
+        } else {
+            tally.pass();
+        }
+        status.add(own.exit.value_or(exitStatus(classifyReply(session.ReceivedHex))));
     }
     // A stopped session (a library that cannot be loaded) ran nothing worth a tally.
     if (request.options.repeat > 1 && !session.stopping()) {

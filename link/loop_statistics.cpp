@@ -22,6 +22,11 @@ void OutcomeCounts::add(Outcome outcome) {
     }
 }
 
+OutcomeCounts operator+(const OutcomeCounts& a, const OutcomeCounts& b) {
+    return {a.success + b.success, a.failure + b.failure, a.noReply + b.noReply,
+            a.damaged + b.damaged};
+}
+
 OutcomeCounts operator-(const OutcomeCounts& later, const OutcomeCounts& earlier) {
     return {later.success - earlier.success, later.failure - earlier.failure,
             later.noReply - earlier.noReply, later.damaged - earlier.damaged};

@@ -18,6 +18,7 @@ struct OutcomeCounts {
 
     void add(Outcome outcome);
     std::int64_t failed() const { return failure + noReply + damaged; }
+    friend OutcomeCounts operator+(const OutcomeCounts& a, const OutcomeCounts& b);
     friend OutcomeCounts operator-(const OutcomeCounts& later, const OutcomeCounts& earlier);
     friend bool operator==(const OutcomeCounts&, const OutcomeCounts&) = default;
 };

@@ -9,6 +9,7 @@
 #include "cli/exit_status.h"
 #include "cli/mifare/mifare_command.h"
 #include "cli/mifare/options.h"
+#include "cli/procedure_pass.h"
 #include "cli/small_file.h"
 
 namespace rfid::cli {
@@ -71,7 +72,7 @@ void addMifareRestoreCommand(CLI::App& mifare, Pass& chosen) {
             request.warn = [](const std::string& text) {
                 std::cerr << "rfidctl: " << text << '\n';
             };
-            return exitStatus(mifare::restoreCard(session, *reading.image, request).outcome);
+            return procedureStatus(mifare::restoreCard(session, *reading.image, request).outcome);
         };
     });
 }

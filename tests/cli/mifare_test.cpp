@@ -1,15 +1,27 @@
 // rfidctl mifare as a process on the simulated reader: the page's operations with their log
-// lines and exit statuses, the trailer guard, whole-card dumps and restores, and offline decode.
+// lines and exit statuses, the trailer guard, whole-card dumps and where they write, restores,
+// and offline decode.
 // Each process loads a fresh simulator, so whatever must see an earlier command's effect runs
 // in one batch.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/program_run.h"
@@ -389,11 +401,400 @@ TEST_F(MifareCliTest, DumpFileIsWrittenWholeOrNotAtAll) {
     EXPECT_EQ(unwritable.out, "");
     EXPECT_NE(unwritable.err.find("cannot write " + nowhere), std::string::npos) << unwritable.err;
 
-    const ProgramRun replaced = runRfidctl({kS50Field, "mifare", "dump", "-o", kept});
-    EXPECT_EQ(replaced.status, 3);
+    const ProgramRun replaced =
+        runRfidctl({kS50Field, "mifare", "dump", "--keys", keyFile(), "-o", kept});
+    EXPECT_EQ(replaced.status, 0);
     EXPECT_EQ(bytesOf(kept).size(), 1024u);
-    // no temporary file is left beside it
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+    // no temporary file is left beside it and the key file
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
+}
+
+// What the dump writes to, named by -o, after symbolic links. Every row's target lives in the
+// test's own folder (as root, its device nodes too), and no temporary file may be left there.
+class MifareDumpTargetTest : public MifareCliTest {
+protected:
+    void TearDown() override {
+        for (const fs::path& at : mounted_) {
+            ::umount(at.c_str());
+        }
+        for (const fs::path& at : locked_) {
+            fs::permissions(at, fs::perms::owner_all);
+        }
+        MifareCliTest::TearDown();
+    }
+
+    static bool root() { return ::geteuid() == 0; }
+
+    // A folder of its own file system of `options`; empty when it cannot be mounted (not root).
+    std::string mounted(const std::string& name, const std::string& options) {
+        const fs::path at = dir / name;
+        fs::create_directories(at);
+        if (!root() || ::mount("tmpfs", at.c_str(), "tmpfs", 0, options.c_str()) != 0) {
+            return {};
+        }
+        mounted_.push_back(at);
+        return at.string();
+    }
+
+    // A folder in which no file can be made: a read-only mount as root, who may write in any
+    // folder the rights forbid, else a folder without write rights.
+    std::string readOnlyFolder() {
+        if (root()) {
+            return mounted("read-only", "ro,size=64k");
+        }
+        const fs::path at = dir / "read-only";
+        fs::create_directories(at);
+        fs::permissions(at, fs::perms::owner_read | fs::perms::owner_exec);
+        locked_.push_back(at);
+        return at.string();
+    }
+
+    // A file system with no byte left.
+    std::string fullFolder() {
+        const std::string at = mounted("full", "size=64k");
+        if (!at.empty()) {
+            std::ofstream filler(at + "/filler", std::ios::binary);
+            const std::string chunk(4096, 'x');
+            while (filler.write(chunk.data(), chunk.size())) {
+            }
+        }
+        return at;
+    }
+
+    // A character device like /dev/null (minor 3) or /dev/full (7), named NAME.bin so that the
+    // dump writes its binary form: as root, who could replace the real one, a node of its own in
+    // the test's folder, else a link to the real one.
+    std::string device(const std::string& name, unsigned minor) const {
+        const fs::path at = dir / (name + ".bin");
+        if (root()) {
+            EXPECT_EQ(::mknod(at.c_str(), S_IFCHR | 0666, ::makedev(1, minor)), 0) << at;
+        } else {
+            fs::create_symlink("/dev/" + name, at);
+        }
+        return at.string();
+    }
+
+    // Hidden files left in the folder: temporary files of a dump.
+    std::vector<std::string> leftovers() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with(".")) {
+                names.push_back(entry.path().string());
+            }
+        }
+        return names;
+    }
+
+    static bool isCharacterDevice(const std::string& path) {
+        struct stat info {};
+        return ::stat(path.c_str(), &info) == 0 && S_ISCHR(info.st_mode);
+    }
+
+private:
+    std::vector<fs::path> mounted_;
+    std::vector<fs::path> locked_;
+};
+
+// A target that cannot be written stops the dump before the first exchange: --trace would show
+// every frame on standard output.
+TEST_F(MifareDumpTargetTest, RefusedBeforeAnythingIsSent) {
+    const std::string earlier = "an earlier dump";
+    struct Case {
+        std::string name;
+        std::string target;
+        std::string reason;  // after "cannot write TARGET: "
+        std::string skip;    // why the row cannot be set up here; empty when it can
+    };
+    const std::string protectedFile = file("protected.bin", earlier);
+    fs::permissions(protectedFile, fs::perms::owner_read);
+    const std::string readOnly = readOnlyFolder();
+    const std::string full = fullFolder();
+    fs::create_directories(dir / "folder");
+    const std::vector<Case> cases = {
+        {"a folder", path("folder"), "Is a directory", ""},
+        {"a folder named with a slash", path("folder") + "/", "Is a directory", ""},
+        {"an empty name", "", "No such file or directory", ""},
+        {"a missing folder", path("none/dump.bin"), "No such file or directory", ""},
+        {"a read-only folder", readOnly + "/dump.bin",
+         root() ? "Read-only file system" : "Permission denied",
+         readOnly.empty() ? "mounting a read-only tmpfs failed" : ""},
+        {"a full file system", full + "/dump.bin", "No space left on device",
+         full.empty() ? "mounting a small tmpfs needs root" : ""},
+        {"a write-protected file", protectedFile, "Permission denied",
+         root() ? "root may write any file" : ""},
+    };
+    std::string skipped;
+    for (const Case& c : cases) {
+        if (!c.skip.empty()) {
+            skipped += c.name + ": " + c.skip + "; ";
+            continue;
+        }
+        const ProgramRun run = runRfidctl(
+            {kS50Field, "--trace", "mifare", "dump", "--keys", keyFile(), "-o", c.target});
+        EXPECT_EQ(run.status, 64) << c.name;
+        EXPECT_EQ(run.out, "") << c.name;
+        EXPECT_NE(run.err.find("cannot write " + c.target + ": " + c.reason), std::string::npos)
+            << c.name << "\n"
+            << run.err;
+    }
+    EXPECT_EQ(bytesOf(protectedFile), Bytes(earlier.begin(), earlier.end()));
+    EXPECT_EQ(leftovers(), std::vector<std::string>{});
+    if (!skipped.empty()) {
+        GTEST_SKIP() << "rows not run: " << skipped;
+    }
+}
+
+TEST_F(MifareDumpTargetTest, WritesWhereTheNameLeads) {
+    const std::string earlier = "an earlier dump";
+    const std::string null = device("null", 3);
+    const std::string devFull = device("full", 7);
+    const std::string fifo = path("fifo.bin");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string real = file("real.bin", earlier);
+    const std::string link = path("link.bin");
+    fs::create_symlink("real.bin", link);
+    const std::string dangling = path("dangling.bin");
+    fs::create_symlink("new.bin", dangling);
+    const std::string longName = path(std::string(251, 'd') + ".bin");
+    const std::string kept = file("kept.bin", earlier);
+    const std::string forced = file("forced.bin", earlier);
+    const Bytes earlierBytes(earlier.begin(), earlier.end());
+
+    struct Case {
+        std::string name;
+        std::string target;
+        std::vector<std::string> more;  // after the target; without --keys sector 2 stays unread
+        int status;
+        std::string line;         // on standard output
+        std::string error;        // on standard error; empty: nothing
+        std::string written;      // the file that must hold the dump afterwards
+        std::size_t writtenSize;  // its size: 1024, or the earlier content's when kept
+    };
+    const std::vector<Case> cases = {
+        {"a device is written, not replaced",
+         null,
+         {"--keys", keyFile()},
+         0,
+         "wrote " + null + ": 1024 bytes",
+         "",
+         "",
+         0},
+        {"a device that takes no bytes is an output failure",
+         devFull,
+         {"--keys", keyFile()},
+         74,
+         "",
+         "cannot write " + devFull + ": No space left on device",
+         "",
+         0},
+        {"a FIFO is written, not replaced",
+         fifo,
+         {"--keys", keyFile()},
+         0,
+         "wrote " + fifo + ": 1024 bytes",
+         "",
+         "",
+         0},
+        {"a symbolic link is followed",
+         link,
+         {"--keys", keyFile()},
+         0,
+         "wrote " + link + ": 1024 bytes",
+         "",
+         real,
+         1024},
+        {"a link to no file yet makes its target",
+         dangling,
+         {"--keys", keyFile()},
+         0,
+         "wrote " + dangling + ": 1024 bytes",
+         "",
+         path("new.bin"),
+         1024},
+        {"a name of 255 bytes",
+         longName,
+         {"--keys", keyFile()},
+         0,
+         "wrote " + longName + ": 1024 bytes",
+         "",
+         longName,
+         1024},
+        {"an incomplete dump keeps an earlier file",
+         kept,
+         {},
+         3,
+         kept + " kept: this dump left blocks unread (--force replaces it all the same)",
+         "",
+         kept,
+         earlier.size()},
+        {"an incomplete dump replaces it with --force",
+         forced,
+         {"--force"},
+         3,
+         "wrote " + forced + ": 1024 bytes, the blocks not read as zeros",
+         "",
+         forced,
+         1024},
+        {"an incomplete dump makes a new file",
+         path("new-partial.bin"),
+         {},
+         3,
+         "wrote " + path("new-partial.bin") + ": 1024 bytes, the blocks not read as zeros",
+         "",
+         path("new-partial.bin"),
+         1024},
+    };
+    for (const Case& c : cases) {
+        Bytes fromFifo;
+        std::thread reader;
+        if (c.target == fifo) {
+            reader = std::thread([&] {
+                std::ifstream in(fifo, std::ios::binary);
+                fromFifo.assign(std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>());
+            });
+        }
+        std::vector<std::string> args = {kS50Field, "mifare", "dump", "-o", c.target};
+        args.insert(args.end(), c.more.begin(), c.more.end());
+        const ProgramRun run = runRfidctl(args);
+        if (reader.joinable()) {
+            // Lets a reader still waiting for a writer go, should the dump never have opened it.
+            if (const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK); fd >= 0) {
+                ::close(fd);
+            }
+            reader.join();
+            EXPECT_EQ(fromFifo.size(), 1024u) << c.name;
+        }
+        EXPECT_EQ(run.status, c.status) << c.name << "\n" << run.err;
+        const Lines lines = shownLines(run.out);
+        if (!c.line.empty()) {
+            EXPECT_TRUE(holdsInOrder(lines, {c.line})) << c.name << "\n" << run.out;
+        }
+        if (c.status == 74) {
+            EXPECT_EQ(run.out.find("wrote "), std::string::npos) << c.name;
+        }
+        EXPECT_EQ(run.err, c.error.empty() ? "" : "rfidctl: " + c.error + "\n") << c.name;
+        if (!c.written.empty()) {
+            EXPECT_EQ(bytesOf(c.written).size(), c.writtenSize) << c.name;
+        }
+    }
+    EXPECT_TRUE(isCharacterDevice(null));
+    EXPECT_TRUE(isCharacterDevice(devFull));
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_TRUE(fs::is_symlink(link) && fs::is_regular_file(real));
+    EXPECT_TRUE(fs::is_symlink(dangling));
+    EXPECT_EQ(bytesOf(kept), earlierBytes);
+    EXPECT_EQ(leftovers(), std::vector<std::string>{});
+}
+
+// A dump file that could not be written is not hidden by the lines of a batch after it.
+TEST_F(MifareDumpTargetTest, BatchKeepsAnUnwrittenDumpInItsStatus) {
+    const std::string script =
+        "mifare dump --keys " + keyFile() + " -o " + device("full", 7) + "\naddress get\n";
+    const ProgramRun run = runRfidctl({kS50Field, "batch", "-"}, script);
+    EXPECT_EQ(run.status, 74) << run.err;
+    EXPECT_TRUE(holdsInOrder(shownLines(run.out), {"系统地址为 : 00   <T>"})) << run.out;
+}
+
+// Standard output named as the target is written where the program's lines go, after them,
+// not opened anew over them.
+TEST_F(MifareDumpTargetTest, StandardOutputTakesTheBytesAfterTheLines) {
+    const ProgramRun run =
+        runRfidctl({kS50Field, "mifare", "dump", "--keys", keyFile(), "-o", "/dev/stdout"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string summary = "card 3E 5A 91 C7, S50 (1 KB): 64 of 64 blocks read\n";
+    const std::size_t bytesAt = run.out.find(summary);
+    ASSERT_NE(bytesAt, std::string::npos) << run.out;
+    const std::string wrote = "wrote /dev/stdout: ";
+    const std::size_t wroteAt = run.out.rfind(wrote);
+    ASSERT_NE(wroteAt, std::string::npos);
+    const std::size_t size = std::stoul(run.out.substr(wroteAt + wrote.size()));
+    EXPECT_GT(size, 0u);
+    // the dump's bytes, between the summary and the line that counts them
+    EXPECT_EQ(wroteAt, bytesAt + summary.size() + size);
+    EXPECT_EQ(run.out.substr(wroteAt), wrote + std::to_string(size) + " bytes\n");
+}
+
+// SIGINT, SIGTERM, SIGHUP and SIGPIPE (a reader of its output that went away) end a dump without
+// leaving its temporary file. The dump is held
+// inside the card's reading by standard output, a pipe nobody reads, which its traced frames
+// fill; a long key list that opens nothing gives it enough frames.
+TEST_F(MifareDumpTargetTest, EndingSignalsLeaveNoTemporaryFile) {
+    std::string keys;
+    for (int i = 0; i < 3000; ++i) {
+        char key[16];
+        std::snprintf(key, sizeof key, "%012X\n", 0x100000 + i);
+        keys += key;
+    }
+    const std::string keyList = file("many-keys.txt", keys);
+    const std::string target = path("dump.bin");
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+        int out[2];
+        ASSERT_EQ(::pipe(out), 0);
+        std::vector<std::string> args = {RFIDCTL_PATH, kS50Field, "--trace", "mifare", "dump",
+                                         "--keys",     keyList,   "-o",      target};
+        std::vector<char*> argv;
+        for (std::string& arg : args) {
+            argv.push_back(arg.data());
+        }
+        argv.push_back(nullptr);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::dup2(out[1], STDOUT_FILENO);
+            ::close(out[0]);
+            ::execv(RFIDCTL_PATH, argv.data());
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        int waiting = 0;
+        for (int i = 0; i < 1000 && waiting < 60000; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            ::ioctl(out[0], FIONREAD, &waiting);
+        }
+        EXPECT_GE(waiting, 60000) << "the dump did not fill its output";
+        EXPECT_EQ(leftovers().size(), 1u) << "the dump's temporary file is there while it runs";
+        ::kill(child, signal);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ::close(out[0]);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << strsignal(signal);
+        EXPECT_EQ(leftovers(), std::vector<std::string>{}) << strsignal(signal);
+        EXPECT_FALSE(fs::exists(target));
+    }
+}
+
+// --repeat counts a whole dump or restore as one pass and one operation, failed when it left
+// blocks undone: the keys it tried that did not open a sector are its work, not failures.
+TEST_F(MifareCliTest, RepeatedDumpOrRestoreCountsEachAsOnePass) {
+    const std::string dump = path("dump.bin");
+    ASSERT_EQ(runRfidctl({kS50Field, "mifare", "dump", "--keys", keyFile(), "-o", dump}).status, 0);
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string tally;
+    };
+    const std::vector<Case> cases = {
+        {{kS50Field, "--repeat", "3", "mifare", "dump", "--keys", keyFile()},
+         0,
+         "3 passes, 0 failed (status 01: 0, no reply: 0, damaged: 0)"},
+        {{kS50Field, "--repeat", "2", "mifare", "dump"},
+         3,
+         "2 passes, 2 failed (status 01: 2, no reply: 0, damaged: 0)"},
+        {{kS50Field, "--repeat", "2", "mifare", "restore", dump},
+         0,
+         "2 passes, 0 failed (status 01: 0, no reply: 0, damaged: 0)"},
+        {{"--sim", "--repeat", "2", "mifare", "dump"},
+         1,
+         "2 passes, 2 failed (status 01: 2, no reply: 0, damaged: 0)"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = runRfidctl(c.args);
+        EXPECT_EQ(run.status, c.status) << describe(c.args);
+        EXPECT_EQ(run.err.rfind("rfidctl: " + c.tally + ", ", 0), 0u) << describe(c.args) << "\n"
+                                                                      << run.err;
+    }
 }
 
 // Restore onto a blank card of the same UID, then a second dump in the same batch: the same

@@ -43,6 +43,29 @@ TEST_F(LoopTallyTest, CountsTheOutcomesOfItsOwnPassesOnly) {
     EXPECT_EQ(statistics.elapsedMs, clock.ticks - start);
 }
 
+// A procedure's pass counts as one operation that ended as the procedure did, its many
+// operations (wrong keys refused with status 01 among them) left out; other passes beside it
+// still count each operation.
+TEST_F(LoopTallyTest, CountsAProcedureAsOneOperation) {
+    LoopTally tally(session);
+    reader.replies = {"AA0002018380BB", "AA0002018380BB", "AA00010001BB"};
+    for (int i = 0; i < 3; ++i) {
+        session.run(reported());
+    }
+    tally.wholePass(Outcome::Success);
+    reader.replies = {"AA0002018380BB", ""};
+    session.run(reported());
+    session.run(reported());
+    tally.wholePass(Outcome::NoReply);
+    reader.replies = {"AA0002018380BB"};
+    session.run(reported());
+    tally.pass();
+
+    const LoopStatistics statistics = tally.statistics();
+    EXPECT_EQ(statistics.passes, 3);
+    EXPECT_EQ(statistics.outcomes, (OutcomeCounts{1, 1, 1, 0}));
+}
+
 TEST(LoopStatisticsText, SaysPassesFailuresByKindAndRate) {
     const struct {
         LoopStatistics statistics;

@@ -129,6 +129,9 @@ written=转储.bin compare "mifare dump over a file with a Chinese name, keys fr
     --sim=mifare.json mifare dump --keys 钥匙.txt -o 转储.bin
 written=转储.bin compare "mifare dump with sectors unread" "" --sim=mifare.json mifare dump -o 转储.bin
 written=转储.bin compare "mifare dump with no card" "" --sim mifare dump -o 转储.bin
+written=转储.bin compare "mifare dump with sectors unread, --force" "" --sim=mifare.json \
+    mifare dump --force -o 转储.bin
+compare "mifare dump onto a folder" "" --sim=mifare.json --trace mifare dump -o .
 compare "mifare restore from a file with a Chinese name" "" --sim=mifare.json --trace \
     mifare restore 卡.bin --keys 钥匙.txt
 compare "--help" "" --help
@@ -167,6 +170,8 @@ RFID_HID_DEVICE=bogus expect "bad RFID_HID_DEVICE" 2 \
 
 expect "mifare dump into a missing folder" 64 "^rfidctl: cannot write 没有/转储\.bin: ." \
     --sim=mifare.json mifare dump -o 没有/转储.bin
+expect "mifare dump into the device NUL, written straight through" 3 \
+    "^wrote NUL: 1024 bytes, the blocks not read as zeros$" --sim=mifare.json mifare dump -o NUL
 cp "$(dirname "$windows")/librfidsim.dll" 模拟器.dll
 RFID_READER_LIBRARY=模拟器.dll expect "RFID_READER_LIBRARY with a Chinese name" 0 "^系统地址为 : 00" \
     address get

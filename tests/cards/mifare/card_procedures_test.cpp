@@ -94,6 +94,54 @@ const std::vector<DumpScene> kDumpScenes = {
 INSTANTIATE_TEST_SUITE_P(Dump, DumpScenes, ::testing::ValuesIn(kDumpScenes),
                          [](const auto& info) { return std::string(info.param.name); });
 
+class DumpProgressTest : public testing::SimulatedReaderTest {};
+
+// Each sector reports its start, every key tried, and its end, before its lines are printed;
+// an S50 counts as an S70 until its sector 10 (hex) is found missing.
+TEST_F(DumpProgressTest, ReportsEverySectorWithTheKeysTried) {
+    ASSERT_EQ(control.loadField(kSecretSector), "");
+    std::vector<mifare::DumpProgress> events;
+    std::vector<std::size_t> linesAtDone;
+    mifare::DumpRequest request;
+    request.progress = [&](const mifare::DumpProgress& progress) {
+        events.push_back(progress);
+        if (progress.done) {
+            linesAtDone.push_back(lines.size());
+        }
+    };
+    mifare::dumpCard(session, request);
+
+    std::vector<std::pair<int, int>> done;  // sector, keys tried
+    const mifare::DumpProgress* previous = nullptr;
+    for (const mifare::DumpProgress& event : events) {
+        EXPECT_EQ(event.sectors, 40);
+        // a sector starts with no key tried; each event after it adds one key, or ends it
+        if (previous == nullptr || previous->done) {
+            EXPECT_EQ(event.sector, previous ? previous->sector + 1 : 0);
+            EXPECT_EQ(event.keysTried, 0);
+            EXPECT_FALSE(event.done);
+        } else {
+            EXPECT_EQ(event.sector, previous->sector);
+            EXPECT_EQ(event.keysTried, previous->keysTried + (event.done ? 0 : 1));
+        }
+        if (event.done) {
+            done.emplace_back(event.sector, event.keysTried);
+        }
+        previous = &event;
+    }
+    // sector 0: the three presets as key A (key B is read from the trailer); sector 2: three
+    // keys as key A and three as key B, none opening it; the rest open with the last key
+    std::vector<std::pair<int, int>> expected = {{0, 3}, {1, 1}, {2, 6}};
+    for (int sector = 3; sector <= 16; ++sector) {
+        expected.emplace_back(sector, 1);
+    }
+    EXPECT_EQ(done, expected);
+    // a sector's lines come after its end is reported
+    ASSERT_GE(linesAtDone.size(), 2u);
+    EXPECT_EQ(linesAtDone[0], 0u);
+    EXPECT_GT(linesAtDone[1], 0u);
+}
+
 class RestoreTest : public testing::SimulatedReaderTest {
 protected:
     mifare::DumpResult dump() {
