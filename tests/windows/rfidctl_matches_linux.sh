@@ -170,8 +170,9 @@ RFID_HID_DEVICE=bogus expect "bad RFID_HID_DEVICE" 2 \
 
 expect "mifare dump into a missing folder" 64 "^rfidctl: cannot write 没有/转储\.bin: ." \
     --sim=mifare.json mifare dump -o 没有/转储.bin
+# A name without a known extension gets the JSON image, which keeps what was not read.
 expect "mifare dump into the device NUL, written straight through" 3 \
-    "^wrote NUL: 1024 bytes, the blocks not read as zeros$" --sim=mifare.json mifare dump -o NUL
+    "^wrote NUL: [0-9]+ bytes$" --sim=mifare.json mifare dump -o NUL
 cp "$(dirname "$windows")/librfidsim.dll" 模拟器.dll
 RFID_READER_LIBRARY=模拟器.dll expect "RFID_READER_LIBRARY with a Chinese name" 0 "^系统地址为 : 00" \
     address get
