@@ -241,6 +241,9 @@ ImageReading readJsonImage(std::string_view content, std::span<const ImageShape>
         return {std::nullopt,
                 "line " + std::to_string(lineAt(content, error.byte == 0 ? 0 : error.byte - 1)) +
                     ": not JSON"};
+    } catch (const json::exception&) {
+        // A number beyond every value the parser keeps is found as it is read, with no place.
+        return {std::nullopt, "not JSON: a number out of range"};
     }
     try {
         return settled(imageOf(root, shapes));

@@ -134,6 +134,7 @@ TEST(ImageFileTest, DamagedOrForeignFilesAreRefused) {
         {ImageFormat::Json, "{\"format\": \"rfid-card-image\",\n \"version\": 1,\n oops}",
          "line 3: not JSON"},
         {ImageFormat::Json, "[[[[[[]]]]]]", "line 1: nested deeper than a card image nests"},
+        {ImageFormat::Json, "{\"version\": 1e999}", "not JSON: a number out of range"},
         {ImageFormat::Json, "{\"cards\": []}", "format: not \"rfid-card-image\": no card image"},
         {ImageFormat::Json,
          "{\"format\": \"rfid-card-image\", \"version\": 1, \"family\": \"mifare-s20\"}",
