@@ -6,6 +6,10 @@
 
 namespace rfid::cards {
 
+std::string numberText(int number) {
+    return hexByte(static_cast<std::uint8_t>(number));
+}
+
 std::string ranges(std::string_view noun, const std::vector<int>& numbers) {
     std::string text;
     for (std::size_t i = 0; i < numbers.size();) {
@@ -14,9 +18,9 @@ std::string ranges(std::string_view noun, const std::vector<int>& numbers) {
             ++last;
         }
         text += text.empty() ? "" : ", ";
-        text += hexByte(static_cast<std::uint8_t>(numbers[i]));
+        text += numberText(numbers[i]);
         if (last > i) {
-            text += "-" + hexByte(static_cast<std::uint8_t>(numbers[last]));
+            text += "-" + numberText(numbers[last]);
         }
         i = last + 1;
     }

@@ -7,6 +7,9 @@
 
 namespace rfid::cards {
 
+// A block, page or sector number in hex, as summaries and --start name it: "2A".
+std::string numberText(int number);
+
 // The numbers in hex, runs of neighbours joined, after the noun ("block") or its plural:
 // "block 2A", "blocks 14-17, 2A". `numbers` is in ascending order.
 std::string ranges(std::string_view noun, const std::vector<int>& numbers);

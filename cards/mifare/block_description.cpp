@@ -1,5 +1,6 @@
 #include "cards/mifare/block_description.h"
 
+#include "cards/common/ranges.h"
 #include "cards/mifare/access_conditions.h"
 #include "cards/mifare/card_layout.h"
 #include "cards/mifare/value_block.h"
@@ -11,10 +12,6 @@ namespace {
 constexpr int kGroupsOfData = 3;
 // A 16-block sector's 15 data blocks share the three groups five by five.
 constexpr int kLargeGroupBlocks = 5;
-
-std::string blockNumber(int block) {
-    return hexByte(static_cast<std::uint8_t>(block));
-}
 
 // Data groups first to last, which share one code.
 std::string groupName(int first, int last, const std::optional<SectorPlace>& place) {
@@ -29,8 +26,8 @@ std::string groupName(int first, int last, const std::optional<SectorPlace>& pla
     const int size = place->blocks == kGroupsOfData + 1 ? 1 : kLargeGroupBlocks;
     const int from = place->firstBlock + first * size;
     const int to = place->firstBlock + last * size + size - 1;
-    return from == to ? "block " + blockNumber(from)
-                      : "blocks " + blockNumber(from) + "-" + blockNumber(to);
+    return from == to ? "block " + cards::numberText(from)
+                      : "blocks " + cards::numberText(from) + "-" + cards::numberText(to);
 }
 
 }  // namespace
@@ -68,7 +65,8 @@ std::vector<std::string> accessWords(std::span<const std::uint8_t, kAccessBytes>
     }
     const AccessCode code = (*codes)[kTrailerGroup];
     std::string trailerLine =
-        (place ? "trailer " + blockNumber(place->firstBlock + place->blocks - 1) : "trailer") +
+        (place ? "trailer " + cards::numberText(place->firstBlock + place->blocks - 1)
+               : "trailer") +
         " (" + codeBits(code) + "): " + trailerRights(code);
     if (keyBReadable(code)) {
         trailerLine += "; key B can be read, so the card refuses it as a key";

@@ -17,10 +17,6 @@ namespace {
 
 using cards::ProcedureOutcome;
 
-std::string number(int value) {
-    return hexByte(static_cast<std::uint8_t>(value));
-}
-
 // What became of one block.
 struct BlockOutcome {
     int block = 0;
@@ -240,9 +236,10 @@ void Restorer::print(const SectorState& state) const {
         }
         const int last = state.outcomes[end - 1].block;
         text += text.empty() ? "" : "; ";
-        text += first.block == trailer ? "trailer " + number(trailer)
-                : last == first.block  ? "block " + number(first.block)
-                                       : "blocks " + number(first.block) + "-" + number(last);
+        text += first.block == trailer ? "trailer " + cards::numberText(trailer)
+                : last == first.block
+                    ? "block " + cards::numberText(first.block)
+                    : "blocks " + cards::numberText(first.block) + "-" + cards::numberText(last);
         text += first.writtenWith ? " written with " + keyChoiceText(*first.writtenWith)
                 : first.skipped   ? " skipped: " + first.notWritten
                                   : " not written: " + first.notWritten;
@@ -252,7 +249,7 @@ void Restorer::print(const SectorState& state) const {
     const bool allSkipped = std::all_of(
         state.outcomes.begin(), state.outcomes.end(),
         [&any](const BlockOutcome& o) { return o.skipped && o.notWritten == any.notWritten; });
-    line("sector " + number(state.sector) +
+    line("sector " + cards::numberText(state.sector) +
          (allSkipped ? " skipped: " + any.notWritten : ": " + text));
 }
 
@@ -324,13 +321,14 @@ RestoreResult Restorer::run() {
             }
             const CardAnswer answer = writeRange(state, step.start, step.count);
             if (answer == CardAnswer::NoSuchBlock) {
-                line("sectors " + number(sector) + "-" + number(sectors - 1) +
-                     " are not on this card: block " + number(step.start) + " does not exist");
+                line("sectors " + cards::numberText(sector) + "-" + cards::numberText(sectors - 1) +
+                     " are not on this card: block " + cards::numberText(step.start) +
+                     " does not exist");
                 stopOutcome = ProcedureOutcome::Incomplete;
                 break;
             }
             if (answer == CardAnswer::Stopped) {
-                line("stopped at sector " + number(sector) + " while writing " +
+                line("stopped at sector " + cards::numberText(sector) + " while writing " +
                      cards::ranges("block", blocksOf(step)) + ": " + link_.stopReason() +
                      "; what it reached may be written in part");
                 stopOutcome = link_.stopOutcome();
