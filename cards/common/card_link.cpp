@@ -56,6 +56,17 @@ CardAnswer CardLink::exchange(const Operation& operation, const std::vector<Refu
     return CardAnswer::Done;
 }
 
+std::optional<std::string> CardLink::ask(const Operation& operation) {
+    if (session_.stopping()) {
+        return std::nullopt;
+    }
+    ++exchanges_;
+    if (session_.run(quiet(operation)) != Outcome::Success) {
+        return std::nullopt;
+    }
+    return session_.ReceivedHex;
+}
+
 CardAnswer CardLink::stop(std::string reason, ProcedureOutcome outcome) {
     stopReason_ = std::move(reason);
     stopOutcome_ = outcome;

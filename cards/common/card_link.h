@@ -6,6 +6,7 @@
 // dump or restore.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,11 @@ public:
     // Runs `operation` without its report. A failure whose code is among `refusals` gives that
     // refusal's answer; any other failure, no reply or a damaged reply stops the link.
     CardAnswer exchange(const Operation& operation, const std::vector<Refusal>& refusals);
+
+    // Runs `operation` without its report and returns the reply when it succeeded; a failure
+    // neither stops the link nor names the card. For a question about the field rather than
+    // the card (how many cards answer), whose reply does not carry the card's identity.
+    std::optional<std::string> ask(const Operation& operation);
 
     // Stops the link for a reason the family found in a reply it took as done.
     CardAnswer stop(std::string reason, ProcedureOutcome outcome);

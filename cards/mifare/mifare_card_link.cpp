@@ -56,6 +56,15 @@ std::string keyChoiceText(const KeyChoice& choice) {
     return std::string(choice.keyB ? "key B " : "key A ") + keyText(choice.key);
 }
 
+std::optional<std::string> MifareCardLink::severalCards() {
+    // Reply data byte 0 counts the cards (00 one, 01 several), the number follows.
+    const std::optional<std::string> reply = link_.ask(readCardNumber({all_, false}));
+    if (!reply || replyData(*reply, 0, 0) != "01") {
+        return std::nullopt;
+    }
+    return spacedHex(hexToBytes(replyDataToCheck(*reply, 1)));
+}
+
 MifareCardLink::MifareCardLink(Session& session, bool all) : link_(session, uidOf), all_(all) {}
 
 CardAnswer MifareCardLink::read(int start, int count, const KeyChoice& choice,

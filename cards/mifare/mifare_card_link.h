@@ -3,6 +3,7 @@
 // shared card link, each reply sorted into what the next step needs.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -45,6 +46,10 @@ public:
     // Writes `data`, 16 bytes for each of `count` blocks from `start`.
     CardAnswer write(int start, int count, const KeyChoice& choice,
                      std::span<const std::uint8_t> data);
+
+    // The card that answers first, as spaced hex, when the reader found several cards in the
+    // field; nothing when it found one, none, or did not answer (the next command tells).
+    std::optional<std::string> severalCards();
 
     // The card's UID as spaced hex; empty until a card answered.
     const std::string& uid() const { return link_.identity(); }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cards/common/ranges.h"
+#include "cards/common/wrapped_lines.h"
 #include "cards/mifare/card_layout.h"
 #include "cards/mifare/image_shapes.h"
 #include "cards/mifare/mifare_card_link.h"
@@ -91,11 +92,21 @@ private:
     std::vector<KeyChoice> choicesFor(int sector) const;
     void checkCard();
     void warn(const std::string& text) const;
+    void report(const RestoreProgress& progress) const {
+        if (request_.progress) {
+            request_.progress(progress);
+        }
+    }
     CardAnswer writeRange(SectorState& state, int start, int count);
     void mark(SectorState& state, int start, int count, const std::optional<KeyChoice>& by,
               const std::string& why) const;
     void print(const SectorState& state) const;
-    void line(std::string text) const { session_.addLine(std::move(text)); }
+    // Every line of a restore goes on to lines indented by two blanks where it is too wide.
+    void line(const std::string& text) const {
+        for (std::string& part : cards::wrappedLines(text, "", "  ")) {
+            session_.addLine(std::move(part));
+        }
+    }
 
     Session& session_;
     const cards::CardImage& image_;
@@ -140,6 +151,10 @@ void Restorer::warn(const std::string& text) const {
 // Reads block 0 with sector 0's keys before anything is written, and says when the card is not
 // the image's: copying a card onto another is common, so the restore goes on.
 void Restorer::checkCard() {
+    if (const std::optional<std::string> uid = link_.severalCards()) {
+        warn("several cards are in the field: writing to the one with UID " + *uid +
+             ", which answers first");
+    }
     std::vector<std::uint8_t> block0;
     for (const KeyChoice& choice : choicesFor(0)) {
         const CardAnswer answer = link_.read(0, 1, choice, block0);
@@ -311,6 +326,7 @@ RestoreResult Restorer::run() {
         if (stopOutcome) {
             continue;
         }
+        report({sector, sectors, false});
         SectorState state;
         state.sector = sector;
         state.choices = choicesFor(sector);
@@ -335,6 +351,7 @@ RestoreResult Restorer::run() {
                 break;
             }
         }
+        report({sector, sectors, true});
         if (!state.outcomes.empty()) {
             print(state);
         }

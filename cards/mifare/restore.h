@@ -15,13 +15,23 @@
 
 namespace rfid::mifare {
 
+// How far a restore has got, for a caller that shows it while the card is written.
+struct RestoreProgress {
+    int sector = 0;
+    int sectors = 0;    // in the image
+    bool done = false;  // the sector's writes are over; its lines follow
+};
+
 struct RestoreRequest {
     std::vector<MifareKey> keys = presetKeys();
     bool trailers = false;  // write the sector trailers too, each after its sector's data blocks
     bool all = false;       // wake halted cards too
     // Told, before anything is written, that the card is not the image's (another UID, another
-    // size); the restore goes on. Without it, the warning is a log line.
+    // size) or that several cards are in the field; the restore goes on. Without it, the warning is
+    // a log line.
     std::function<void(const std::string&)> warn;
+    // Called as each sector starts and when it is done.
+    std::function<void(const RestoreProgress&)> progress;
 };
 
 // The trailers of `image` that the restore would write (known whole) with access bytes whose
@@ -35,7 +45,8 @@ struct RestoreResult {
     int exchanges = 0;
 };
 
-// Reads block 0 first, to tell the card from the image's. Tries, for each sector, the key list
+// Asks the reader how many cards are in the field, then reads block 0, to tell the card from
+// the image's. Tries, for each sector, the key list
 // and the keys the image knows for that sector, each as key A and as key B, the key that wrote
 // the last sector first. Prints a line for each sector and a summary of what was written, what
 // not and what the image did not know.

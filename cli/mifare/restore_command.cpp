@@ -4,12 +4,14 @@
 #include <string>
 
 #include "cards/common/image_file.h"
+#include "cards/common/ranges.h"
 #include "cards/mifare/image_shapes.h"
 #include "cards/mifare/restore.h"
 #include "cli/exit_status.h"
 #include "cli/mifare/mifare_command.h"
 #include "cli/mifare/options.h"
 #include "cli/procedure_pass.h"
+#include "cli/progress_line.h"
 #include "cli/small_file.h"
 
 namespace rfid::cli {
@@ -69,9 +71,24 @@ void addMifareRestoreCommand(CLI::App& mifare, Pass& chosen) {
                 }
             }
             mifare::RestoreRequest request = input.request;
-            request.warn = [](const std::string& text) {
+            ProgressLine progressLine;
+            request.warn = [&progressLine](const std::string& text) {
+                progressLine.clear();
                 std::cerr << "rfidctl: " << text << '\n';
             };
+            // Cleared when a sector is done, before its line is printed. Traced frames, printed
+            // as they go, show the progress themselves.
+            if (progressLine.shown() && session.readingState != ReadingState::UsbDebug) {
+                request.progress = [&progressLine](const mifare::RestoreProgress& progress) {
+                    if (progress.done) {
+                        progressLine.clear();
+                    } else {
+                        progressLine.show("rfidctl: writing sector " +
+                                          cards::numberText(progress.sector) + " of 00-" +
+                                          cards::numberText(progress.sectors - 1));
+                    }
+                };
+            }
             return procedureStatus(mifare::restoreCard(session, *reading.image, request).outcome);
         };
     });

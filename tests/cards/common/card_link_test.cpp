@@ -1,14 +1,16 @@
 // The card link of dumps and restores: how each reply sorts, that a second card stops it, and
-// the ranges text of its summaries.
+// the ranges text and wrapped lines of its summaries.
 
 #include "cards/common/card_link.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cards/common/ranges.h"
+#include "cards/common/wrapped_lines.h"
 #include "link/reply.h"
 #include "support/fake_reader.h"
 
@@ -88,6 +90,24 @@ TEST(CardLink, SendsNothingOnceTheSessionStops) {
     EXPECT_EQ(link.exchanges(), 0);
 }
 
+// A question about the field: its reply names no card, so it neither sets the card's identity
+// nor stops the link when it fails.
+TEST(CardLink, AskNeitherNamesTheCardNorStops) {
+    testing::SessionFixture f;
+    f.reader.replies = {"AA0003005678BB", "AA00020183AABB", "", "AA0003001234BB"};
+    cards::CardLink link(f.session, identityOf);
+    const std::optional<std::string> reply = link.ask(anyOperation());
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ(reply->substr(0, 14), "AA0003005678BB");
+    EXPECT_EQ(link.ask(anyOperation()), std::nullopt);
+    EXPECT_EQ(link.ask(anyOperation()), std::nullopt);
+    EXPECT_EQ(link.stopReason(), "");
+    EXPECT_EQ(link.exchange(anyOperation(), kRefusals), CardAnswer::Done);
+    EXPECT_EQ(link.identity(), "1234");
+    EXPECT_EQ(link.exchanges(), 4);
+    EXPECT_TRUE(f.lines.empty());
+}
+
 TEST(Ranges, JoinNeighboursUnderTheNoun) {
     struct Case {
         const char* noun;
@@ -102,6 +122,32 @@ TEST(Ranges, JoinNeighboursUnderTheNoun) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(cards::ranges(c.noun, c.numbers), c.text);
+    }
+}
+
+TEST(WrappedLines, BreakAfterTheLastCommaOrSemicolonThatFits) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::size_t width;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"fits", "a, b; c", 9, {"> a, b; c"}},
+        {"exactly the width", "abc, de", 9, {"> abc, de"}},
+        {"the later break wins", "a; b, c, dddd", 10, {"> a; b, c,", "+ dddd"}},
+        {"a semicolon later than a comma", "a, b; cccc", 7, {"> a, b;", "+ cccc"}},
+        {"several lines", "aa, bb, cc, dd", 7, {"> aa,", "+ bb,", "+ cc,", "+ dd"}},
+        {"a colon where no comma or semicolon is",
+         "stopped: aaaa bbbb",
+         12,
+         {"> stopped:", "+ aaaa bbbb"}},
+        {"a comma before a colon", "a, b: cccc", 9, {"> a,", "+ b: cccc"}},
+        {"no break: whole however wide", "abcdefghij", 5, {"> abcdefghij"}},
+        {"a part too wide stays whole", "a, bcdefghij", 6, {"> a,", "+ bcdefghij"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(cards::wrappedLines(c.text, "> ", "+ ", c.width), c.lines) << c.name;
     }
 }
 

@@ -14,6 +14,7 @@
 #include "cards/mifare/restore.h"
 #include "link/hex_text.h"
 #include "support/simulated_reader.h"
+#include "support/unwrapped_lines.h"
 
 namespace rfid {
 namespace {
@@ -58,37 +59,38 @@ TEST_P(DumpScenes, EndAsTheCardAllows) {
     EXPECT_EQ(result.exchanges, counting.writes);
 }
 
-// Sector 0 tries the three presets as key A; every later sector opens with the key that opened
-// the one before; block 40 (hex) answers that no sector 10 exists.
+// The reader is asked first how many cards are in the field; sector 0 tries the three presets
+// as key A; every later sector opens with the key that opened the one before; block 40 (hex)
+// answers that no sector 10 exists.
 const std::vector<DumpScene> kDumpScenes = {
     {"FreshS50",
      kFreshS50,
      {},
      ProcedureOutcome::Complete,
      "card 01 02 03 04, S50 (1 KB): 64 of 64 blocks read",
-     3 + 15 + 1},
+     1 + 3 + 15 + 1},
     // 40 sectors, the last 8 of 16 blocks read four at a time
     {"FreshS70",
      kFreshS70,
      {},
      ProcedureOutcome::Complete,
      "card 8C 21 D4 07, S70 (4 KB): 256 of 256 blocks read",
-     3 + 39 + 8 * 3},
+     1 + 3 + 39 + 8 * 3},
     // sector 2: as key A the last sector's key, then the two other presets; as key B the three
     {"SecretSector",
      kSecretSector,
      {},
      ProcedureOutcome::Incomplete,
      "card 3E 5A 91 C7, S50 (1 KB): 60 of 64 blocks read; not read: blocks 08-0B",
-     3 + 1 + 2 * 3 + 13 + 1},
-    {"NoCard", kNoCard, {}, ProcedureOutcome::Failed, "nothing read", 1},
-    {"NoReply", kFreshS50, {SimFault::NoReply, 0}, ProcedureOutcome::NoReply, "nothing read", 1},
+     1 + 3 + 1 + 2 * 3 + 13 + 1},
+    {"NoCard", kNoCard, {}, ProcedureOutcome::Failed, "nothing read", 2},
+    {"NoReply", kFreshS50, {SimFault::NoReply, 0}, ProcedureOutcome::NoReply, "nothing read", 2},
     {"DamagedReply",
      kFreshS50,
      {SimFault::DamagedStatus, 0},
      ProcedureOutcome::NoReply,
      "nothing read",
-     1},
+     2},
 };
 
 INSTANTIATE_TEST_SUITE_P(Dump, DumpScenes, ::testing::ValuesIn(kDumpScenes),
@@ -142,14 +144,6 @@ TEST_F(DumpProgressTest, ReportsEverySectorWithTheKeysTried) {
     EXPECT_GT(linesAtDone[1], 0u);
 }
 
-class RestoreTest : public testing::SimulatedReaderTest {
-protected:
-    mifare::DumpResult dump() {
-        lines.clear();
-        return mifare::dumpCard(session, {});
-    }
-};
-
 // Every data block known as zeros, the trailers unknown.
 cards::CardImage zeroImage(mifare::CardSize size) {
     cards::CardImage image(mifare::imageShape(size));
@@ -160,6 +154,70 @@ cards::CardImage zeroImage(mifare::CardSize size) {
     }
     return image;
 }
+
+// Two cards whose UIDs differ in the first bit the radio sends: 21 43 65 87 answers first.
+const std::string kTwoCards = R"({"cards": [{"family": "mifare-s50", "uid": "22 43 65 87"},
+    {"family": "mifare-s50", "uid": "21 43 65 87"}]})";
+
+class SeveralCardsTest : public testing::SimulatedReaderTest {};
+
+// Said before the first sector is read or written, naming the card that is; one card in the
+// field is not worth a word.
+TEST_F(SeveralCardsTest, NamedBeforeTheFirstSector) {
+    struct Case {
+        const char* name;
+        std::string field;
+        std::vector<std::string> warnings;
+    };
+    const std::vector<Case> cases = {
+        {"two cards",
+         kTwoCards,
+         {"several cards are in the field: %s the one with UID 21 43 65 87, which answers "
+          "first"}},
+        {"one card", kFreshS50, {}},
+        {"no card", kNoCard, {}},
+    };
+    for (const bool restore : {false, true}) {
+        for (const Case& c : cases) {
+            const std::string name = c.name + std::string(restore ? ", restore" : ", dump");
+            control.reset();
+            ASSERT_EQ(control.loadField(c.field), "") << name;
+            std::vector<std::string> warnings;
+            bool started = false;
+            const auto warn = [&](const std::string& text) {
+                EXPECT_FALSE(started) << name << ": warned after the first sector";
+                warnings.push_back(text);
+            };
+            if (restore) {
+                mifare::RestoreRequest request;
+                request.warn = warn;
+                request.progress = [&](const mifare::RestoreProgress&) { started = true; };
+                // block 0 unknown: the image names no card to compare with
+                cards::CardImage image = zeroImage(mifare::CardSize::S50);
+                std::ranges::fill(image.unit(0), std::nullopt);
+                mifare::restoreCard(session, image, request);
+            } else {
+                mifare::DumpRequest request;
+                request.warn = warn;
+                request.progress = [&](const mifare::DumpProgress&) { started = true; };
+                mifare::dumpCard(session, request);
+            }
+            std::vector<std::string> expected = c.warnings;
+            for (std::string& text : expected) {
+                text.replace(text.find("%s"), 2, restore ? "writing to" : "reading");
+            }
+            EXPECT_EQ(warnings, expected) << name;
+        }
+    }
+}
+
+class RestoreTest : public testing::SimulatedReaderTest {
+protected:
+    mifare::DumpResult dump() {
+        lines.clear();
+        return mifare::dumpCard(session, {});
+    }
+};
 
 // What a dump read, written back over changed data, reads back the same; the trailers are left
 // as they are unless asked for.
@@ -175,7 +233,7 @@ TEST_F(RestoreTest, WritesBackWhatTheDumpRead) {
     const mifare::RestoreResult written = mifare::restoreCard(session, changed, {});
     // Sector 2 was not read: nothing of it is written.
     EXPECT_EQ(written.outcome, ProcedureOutcome::Complete);
-    EXPECT_EQ(lines.back(),
+    EXPECT_EQ(testing::unwrapped(lines).back(),
               "card 3E 5A 91 C7: 44 of 44 blocks written; skipped, not in the dump: blocks 08-0A; "
               "trailers left as they are (--trailers writes them)");
     EXPECT_EQ(dump().image.bytes, changed.bytes);
@@ -208,7 +266,10 @@ TEST_F(RestoreTest, EndsAsTheCardAllows) {
         const mifare::RestoreResult result = mifare::restoreCard(session, zeroImage(c.image), {});
         EXPECT_EQ(result.outcome, c.outcome) << c.name;
         ASSERT_FALSE(lines.empty()) << c.name;
-        EXPECT_EQ(lines.back(), c.summary) << c.name;
+        EXPECT_EQ(testing::unwrapped(lines).back(), c.summary) << c.name;
+        for (const std::string& line : lines) {
+            EXPECT_LE(line.size(), 100u) << c.name << ": " << line;
+        }
     }
 }
 
@@ -275,7 +336,7 @@ protected:
         request.warn = [this](const std::string& text) { warnings.push_back(text); };
         lines.clear();
         const mifare::RestoreResult result = mifare::restoreCard(session, image, request);
-        restoreLines = lines;
+        restoreLines = testing::unwrapped(lines);
         const cards::CardImage after = dumpWith(all).image;
         for (int block = 0; block < after.shape.units; ++block) {
             const bool trailer = block == after.trailerOf(after.sectorOf(block));
