@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "cli/program_run.h"
+#include "support/unwrapped_lines.h"
 
 namespace rfid {
 namespace {
@@ -333,6 +334,24 @@ TEST_F(MifareCliTest, DumpOfAnS70ReadsItsLargeSectors) {
          "card 8C 21 D4 07, S70 (4 KB): 256 of 256 blocks read", "wrote " + out + ": 4096 bytes"}))
         << joinLines(lines);
     EXPECT_EQ(bytesOf(out).size(), 4096u);
+}
+
+// With two cards in the field, standard error names the one a dump reads or a restore writes;
+// the first card of mifare-two.json answers first.
+TEST_F(MifareCliTest, SeveralCardsAreNamedOnStandardError) {
+    const std::string two = "--sim=" + kFields + "/mifare-two.json";
+    const std::string image = path("two.json");
+    const ProgramRun dump = runRfidctl({two, "mifare", "dump", "-o", image});
+    EXPECT_EQ(dump.status, 0) << dump.err;
+    EXPECT_EQ(dump.err,
+              "rfidctl: several cards are in the field: reading the one with UID 21 43 65 87, "
+              "which answers first\n");
+    const ProgramRun restore = runRfidctl({two, "mifare", "restore", image});
+    EXPECT_EQ(restore.status, 0) << restore.err;
+    EXPECT_EQ(restore.err,
+              "rfidctl: several cards are in the field: writing to the one with UID 21 43 65 87, "
+              "which answers first\n");
+    EXPECT_EQ(runRfidctl({kS50Field, "mifare", "dump"}).err, "");
 }
 
 // What a dump could not read is reported, not guessed, and the exit status says so.
@@ -907,7 +926,12 @@ TEST_F(MifareCliTest, RestoreSaysWhatItWroteAndWhatNot) {
     for (const Case& c : cases) {
         const ProgramRun run = runRfidctl(c.args);
         EXPECT_EQ(run.status, c.status) << c.name << "\n" << run.out << run.err;
-        EXPECT_TRUE(holdsInOrder(shownLines(run.out), c.lines)) << c.name << "\n" << run.out;
+        // long lines go on to lines indented by two blanks, none wider than 100 characters
+        const Lines shown = shownLines(run.out);
+        EXPECT_TRUE(holdsInOrder(testing::unwrapped(shown), c.lines)) << c.name << "\n" << run.out;
+        for (const std::string& line : shown) {
+            EXPECT_LE(line.size(), 100u) << c.name << ": " << line;
+        }
     }
     // another card is named before anything is written, and written all the same
     const ProgramRun other = runRfidctl({kS50Field, "mifare", "restore", path("s70.bin")});
@@ -926,14 +950,14 @@ TEST_F(MifareCliTest, RestoreLeavesWhatTheDumpDidNotKnow) {
     struct Case {
         std::string name;
         std::vector<std::string> dumpKeys;
-        std::string says;
+        Lines says;
     };
     const std::vector<Case> cases = {
-        {"partial", {}, "sector 02 skipped: not in the dump"},
+        {"partial", {}, {"sector 02 skipped: not in the dump"}},
         {"keyb",
          {"--keys", keyAOnly},
-         "sector 02: blocks 08-0A written with key B 1A 98 2C 7E 45 9A; trailer 0B skipped: key "
-         "B not in the dump"},
+         {"sector 02: blocks 08-0A written with key B 1A 98 2C 7E 45 9A;",
+          "  trailer 0B skipped: key B not in the dump"}},
     };
     for (const Case& c : cases) {
         for (const std::string extension : {".json", ".bin", ".eml", ".txt"}) {
@@ -957,12 +981,11 @@ TEST_F(MifareCliTest, RestoreLeavesWhatTheDumpDidNotKnow) {
                                                "\nmifare dump --keys " + keys + "\n");
             EXPECT_EQ(run.status, 0) << name << "\n" << run.out << run.err;
             EXPECT_EQ(run.err, "") << name;
-            EXPECT_TRUE(
-                holdsInOrder(shownLines(run.out),
-                             {c.says, "sector 02: key A 4D 3A 99 C3 51 DD, key B 1A 98 2C 7E 45 9A",
-                              "  block 08  53 65 63 74 6F 72 20 32 20 73 65 63 72 65 74 2E"}))
-                << name << "\n"
-                << run.out;
+            Lines expected = c.says;
+            expected.insert(expected.end(),
+                            {"sector 02: key A 4D 3A 99 C3 51 DD, key B 1A 98 2C 7E 45 9A",
+                             "  block 08  53 65 63 74 6F 72 20 32 20 73 65 63 72 65 74 2E"});
+            EXPECT_TRUE(holdsInOrder(shownLines(run.out), expected)) << name << "\n" << run.out;
         }
     }
 }
@@ -980,7 +1003,7 @@ TEST_F(MifareCliTest, RestoreReadsAForeignTextDump) {
                    "mifare restore " + foreign + "\nmifare read --start 04 --count 03\n");
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_TRUE(holdsInOrder(
-        shownLines(run.out),
+        testing::unwrapped(shownLines(run.out)),
         {"sector 01: block 04 written with key A FF FF FF FF FF FF; block 05 skipped: not in the "
          "dump; block 06 written with key A FF FF FF FF FF FF",
          "card 3E 5A 91 C7: 2 of 2 blocks written; skipped, not in the dump: blocks 01-02,"
@@ -1041,7 +1064,7 @@ TEST_F(MifareCliTest, RestoreRefusesBeforeWritingAnything) {
         runRfidctl({kS50Field, "batch", "-"}, "mifare restore " + lockingFile +
                                                   " --trailers --force\nmifare read --start 04\n");
     EXPECT_EQ(forced.status, 1) << forced.err;
-    EXPECT_TRUE(holdsInOrder(shownLines(forced.out),
+    EXPECT_TRUE(holdsInOrder(testing::unwrapped(shownLines(forced.out)),
                              {"sector 01: blocks 04-06 written with key A FF FF FF FF FF FF; "
                               "trailer 07 written with key A FF FF FF FF FF FF",
                               "读卡失败   <T>", "密码认证没通过...."}))
