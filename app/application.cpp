@@ -7,10 +7,12 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/display_guard.h"
 #include "app/log_recovery.h"
 #include "app/log_view/log_journal.h"
 #include "app/log_view/log_view.h"
@@ -52,7 +54,9 @@ int runApplication(int argc, char** argv) {
         nameProgram();
         options = parseCommandLine(arguments);
     }
+    std::optional<DisplayGuard> display(std::in_place);
     QApplication app(argc, argv);
+    display.reset();
     nameProgram();
     QApplication::setApplicationDisplayName(QStringLiteral("RFID"));
     rfid::DynamicReaderLibrary library(rfid::chooseReaderLibrary(

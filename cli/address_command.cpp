@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "cli/argument_checks.h"
 #include "cli/commands.h"
 #include "cli/operation_pass.h"
 #include "settings/system_commands.h"
@@ -16,11 +17,13 @@ void addAddressCommand(CLI::App& app, Pass& chosen) {
         chosen = operationPass(readAddress());
     });
 
-    // Sent as typed, like the window's field: the reader judges the byte it receives. The
-    // frames that follow still go to --address.
+    // Any byte, as the window's field: the reader judges the address it receives. The frames
+    // that follow still go to --address.
     auto newAddress = std::make_shared<std::string>();
     CLI::App* set = address->add_subcommand("set", "Give the reader a new address");
-    set->add_option("HH", *newAddress, "The new address, one byte in hex")->required();
+    set->add_option("HH", *newAddress, "The new address, one byte in hex")
+        ->required()
+        ->transform(oneByte());
     set->callback([&chosen, newAddress] { chosen = operationPass(setAddress(*newAddress)); });
 }
 

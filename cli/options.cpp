@@ -4,6 +4,7 @@
 #include <cctype>
 #include <memory>
 
+#include "cli/argument_checks.h"
 #include "link/whole_number.h"
 #include "settings/wait_time.h"
 
@@ -76,16 +77,21 @@ void addGlobalOptions(CLI::App& app, GlobalOptions& options) {
            "Reader address put into every frame, 00 to 20 (default 00)")
         ->type_name("HH");
     app.add_flag("--trace", options.trace, "Show every frame sent and received");
-    app.add_option("--repeat", options.repeat,
+    CLI::Option* quiet = app.add_flag(
+        "--quiet", options.quiet,
+        "Print nothing but errors (on standard error); the exit status still tells the outcome");
+    app.add_flag("--json", options.json,
+                 "Print one JSON object a line for each pass of a command (batch lines each): "
+                 "command, frames sent and replies, outcome, exit status, log lines")
+        ->excludes(quiet);
+    addCountOption(app, "--repeat", options.repeat, 1,
                    "Run the command N times (default 1); the passes, failures and rate then end on "
                    "standard error")
-        ->type_name("N")
-        ->check(CLI::PositiveNumber);
-    app.add_option("--interval", options.intervalMs,
+        ->type_name("N");
+    addCountOption(app, "--interval", options.intervalMs, 0,
                    "Pause in milliseconds between two runs (default " +
                        std::to_string(defaultIntervalMs()) + ")")
-        ->type_name("MS")
-        ->check(CLI::NonNegativeNumber);
+        ->type_name("MS");
 }
 
 }  // namespace rfid::cli

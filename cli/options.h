@@ -22,6 +22,8 @@ struct GlobalOptions {
     bool trace = false;                    // --trace: the USB data debugging state
     int repeat = 1;                        // --repeat N
     int intervalMs = defaultIntervalMs();  // --interval MS
+    bool quiet = false;                    // --quiet: errors only
+    bool json = false;                     // --json: a JSON object a pass in place of the lines
 };
 
 // Adds the options to `app`, storing into `options` (which must outlive the parse).

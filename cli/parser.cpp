@@ -15,9 +15,17 @@ Parser::Parser()
           "2 for no reply, a damaged reply or a library failure, 3 when a mifare dump or restore\n"
           "left blocks unread or unwritten, 64 for wrong usage or a command refused before it\n"
           "sent anything, 74 when standard output, or a mifare dump file after the card was read,\n"
-          "could not be written.",
+          "could not be written.\n"
+          "With --sim, each run starts a fresh simulated reader, its cards as FIELD.json\n"
+          "describes them (no card without it): what a run writes to a card is gone in the next.\n"
+          "Give the commands as the lines of one batch to keep what they change.",
           "rfidctl") {
     app_.set_version_flag("--version", std::string("rfidctl ") + RFID_VERSION);
+    // Every usage error says whose it is, as every other message of the tool does.
+    app_.failure_message([](const CLI::App*, const CLI::Error& error) {
+        return std::string("rfidctl: ") + error.what() +
+               "\nRun with --help for more information.\n";
+    });
     // Options may follow the command too ("format get --trace"); subcommands made after this
     // hand options they do not know to the top level.
     app_.fallthrough();
@@ -48,7 +56,14 @@ void Parser::startAfresh() {
 
 Request Parser::parsed() {
     const std::vector<CLI::App*> commands = app_.get_subcommands();
-    return Request{options_, commands.empty() ? std::string() : commands.front()->get_name(),
+    std::string path;
+    for (const CLI::App* command = commands.empty() ? nullptr : commands.front();
+         command != nullptr;) {
+        path += (path.empty() ? "" : " ") + command->get_name();
+        const std::vector<CLI::App*> below = command->get_subcommands();
+        command = below.empty() ? nullptr : below.front();
+    }
+    return Request{options_, commands.empty() ? std::string() : commands.front()->get_name(), path,
                    chosen_};
 }
 
@@ -65,9 +80,11 @@ int Parser::exit(const CLI::ParseError& error, std::ostream& out, std::ostream& 
         }
         const std::vector<std::string> unknown = app_.remaining(true);
         if (!unknown.empty() && unknown.front().starts_with('-')) {
-            err << unknown.front() << " is not an option here; a command is required";
+            err << "rfidctl: " << unknown.front()
+                << " is not an option here; a command is required";
         } else {
-            err << (unknown.empty() ? "A command is required"
+            err << "rfidctl: "
+                << (unknown.empty() ? "a command is required"
                                     : unknown.front() + " is not a command");
         }
         err << ": one of " << choices << "\nRun with --help for more information.\n";

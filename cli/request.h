@@ -35,6 +35,7 @@ using Pass = std::function<PassStatus(Session&)>;
 struct Request {
     GlobalOptions options;
     std::string commandName;  // the first word of the command ("format", "batch", ...)
+    std::string commandPath;  // its words down to the last subcommand ("mifare read")
     Pass pass;
 };
 

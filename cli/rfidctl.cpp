@@ -10,10 +10,11 @@
 #include "cli/exit_status.h"
 #include "cli/listen_command.h"
 #include "cli/parser.h"
+#include "cli/pass_output.h"
+#include "cli/pass_watch.h"
 #include "cli/runner.h"
 #include "link/environment_variable.h"
 #include "link/library_choice.h"
-#include "link/log_line.h"
 #include "link/reader_library.h"
 #include "link/simulator_control.h"
 
@@ -29,15 +30,6 @@ void flushOutput() {
     if (!std::cout.flush() && outputError == 0) {
         outputError = errno != 0 ? errno : EIO;
     }
-}
-
-// Shows a log line as the log view does: a line ending in CR LF leaves an empty line after it.
-void printLogLine(const std::string& line) {
-    errno = 0;
-    for (const std::string_view shown : displayLines(line)) {
-        std::cout << shown << '\n';
-    }
-    flushOutput();
 }
 
 int runCommandLine(int argc, const char* const* argv) {
@@ -75,21 +67,41 @@ int runCommandLine(int argc, const char* const* argv) {
         }
     }
     SystemClock clock;
+    PassOutput output(options.json    ? PassOutput::Mode::Json
+                      : options.quiet ? PassOutput::Mode::Quiet
+                                      : PassOutput::Mode::Lines,
+                      std::cout, std::cerr);
     // Nothing else runs beside the command, so no event can end a wait early: a wait that may
-    // block sleeps the time it has left.
+    // block sleeps the time it has left. Log lines show as the log view shows them: a line
+    // ending in CR LF leaves an empty line after it.
     Session session(
         library, clock,
         [](std::chrono::milliseconds mayBlockFor) { std::this_thread::sleep_for(mayBlockFor); },
-        printLogLine);
+        [&output](const std::string& line) {
+            errno = 0;
+            output.line(line);
+            flushOutput();
+        });
+    session.reportExchangesTo([&output](std::string_view sent, std::string_view received) {
+        output.exchange(sent, received);
+    });
+    watchPasses({[&output](const std::string& command) { output.started(command); },
+                 [&output](int status) {
+                     errno = 0;
+                     output.ended(status);
+                     flushOutput();
+                 }});
     // Nothing reaches a reader through a library that cannot be loaded: that is said once, on
     // standard error, and nothing more is tried or reported as the reader's.
     session.reportLibraryProblemsTo([&session](const std::string& problem) {
         std::cerr << "rfidctl: " << problem << '\n';
         session.requestStop();
     });
-    session.reportLoopStatisticsTo([](const LoopStatistics& statistics) {
-        std::cerr << "rfidctl: " << loopStatisticsText(statistics) << '\n';
-    });
+    if (!options.quiet) {
+        session.reportLoopStatisticsTo([](const LoopStatistics& statistics) {
+            std::cerr << "rfidctl: " << loopStatisticsText(statistics) << '\n';
+        });
+    }
     try {
         return runRequest(session, request);
     } catch (const CLI::ParseError& error) {

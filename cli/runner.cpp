@@ -1,6 +1,7 @@
 #include "cli/runner.h"
 
 #include "cli/exit_status.h"
+#include "cli/pass_watch.h"
 #include "link/loop_tally.h"
 
 namespace rfid::cli {
@@ -19,13 +20,21 @@ int runRequest(Session& session, const Request& request) {
             session.Delayy(request.options.intervalMs);
         }
         session.ReceivedHex.clear();
+        const PassWatch& watch = passWatch();
+        if (watch.started) {
+            watch.started(request.commandPath);
+        }
         const PassStatus own = request.pass(session);
         if (own.procedure) {
             tally.wholePass(*own.procedure);
         } else {
             tally.pass();
         }
-        status.add(own.exit.value_or(exitStatus(classifyReply(session.ReceivedHex))));
+        const int passStatus = own.exit.value_or(exitStatus(classifyReply(session.ReceivedHex)));
+        if (watch.ended) {
+            watch.ended(passStatus);
+        }
+        status.add(passStatus);
     }
     // A stopped session (a library that cannot be loaded) ran nothing worth a tally.
     if (request.options.repeat > 1 && !session.stopping()) {

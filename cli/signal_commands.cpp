@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "cli/argument_checks.h"
 #include "cli/commands.h"
 #include "cli/operation_pass.h"
 #include "settings/system_commands.h"
@@ -19,10 +20,14 @@ void addSignalCommand(CLI::App& app, Pass& chosen, const std::string& name,
     };
     auto timing = std::make_shared<Timing>();
     CLI::App* command = app.add_subcommand(name, description);
-    command->add_option("PERIOD", timing->period,
-                        "Period, one byte in hex (default " + timing->period + ")");
-    command->add_option("COUNT", timing->count,
-                        "Count, one byte in hex (default " + timing->count + ")");
+    command
+        ->add_option("PERIOD", timing->period,
+                     "Period, one byte in hex (default " + timing->period + ")")
+        ->transform(oneByte());
+    command
+        ->add_option("COUNT", timing->count,
+                     "Count, one byte in hex (default " + timing->count + ")")
+        ->transform(oneByte());
     command->callback(
         [&chosen, timing, build] { chosen = operationPass(build(timing->period, timing->count)); });
 }

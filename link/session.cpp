@@ -60,11 +60,13 @@ void Session::SendHex(std::string_view frameText) {
     const LibraryCall read = library_->read(buffer.data(), kReplyBufferBytes);
     if (!read.reached) {
         reportLibraryProblem(read.problem);
+        reportExchange(digits, {});
         return;
     }
     // A library that returns without writing leaves the zero bytes: that is no reply, not a
     // five-byte reply of zeros whose status 00 would read as success.
     if (std::all_of(buffer.begin(), buffer.end(), [](std::uint8_t b) { return b == 0; })) {
+        reportExchange(digits, {});
         return;
     }
     // The length byte may claim more than the buffer holds; take only what was read.
@@ -72,6 +74,13 @@ void Session::SendHex(std::string_view frameText) {
     ReceivedHex = bytesToHex(buffer.data(), replyBytes);
     if (tracing) {
         addLine("接收..." + ReceivedHex);
+    }
+    reportExchange(digits, ReceivedHex);
+}
+
+void Session::reportExchange(std::string_view sent, std::string_view received) const {
+    if (exchanges_) {
+        exchanges_(sent, received);
     }
 }
 

@@ -30,6 +30,9 @@ using LogSink = std::function<void(std::string line)>;
 // Receives a running loop's tally, now and then and when it ends.
 using LoopStatisticsSink = std::function<void(const LoopStatistics& statistics)>;
 
+// Receives each frame written to the reader, as compact hex, and the reply to it (empty when
+// none arrived).
+using ExchangeSink = std::function<void(std::string_view sent, std::string_view received)>;
 // Receives why the reader library could not be loaded or lacks a function.
 using LibraryProblemSink = std::function<void(const std::string& problem)>;
 
@@ -77,6 +80,9 @@ public:
 
     // How the reported operations run so far ended.
     const OutcomeCounts& outcomes() const { return outcomes_; }
+    // Where every exchange is reported besides the log, for a caller that shows frames in a
+    // form of its own; without a sink, only the debugging state's trace lines show them.
+    void reportExchangesTo(ExchangeSink sink) { exchanges_ = std::move(sink); }
     // Where continuous loops report their tally; without a sink it goes nowhere.
     void reportLoopStatisticsTo(LoopStatisticsSink sink) { loopStatistics_ = std::move(sink); }
     void reportLoopStatistics(const LoopStatistics& statistics) const {
@@ -94,6 +100,7 @@ private:
     // What is left of `ms` from `start` on, never negative.
     std::chrono::milliseconds timeLeft(std::int64_t start, int ms) const;
     void reportLibraryProblem(const std::string& problem) const;
+    void reportExchange(std::string_view sent, std::string_view received) const;
 
     ReaderLibrary* library_;
     const Clock& clock_;
@@ -101,6 +108,7 @@ private:
     LogSink sink_;
     LibraryProblemSink libraryProblems_;
     LoopStatisticsSink loopStatistics_;
+    ExchangeSink exchanges_;
     OutcomeCounts outcomes_;
     bool stopping_ = false;
 };

@@ -7,6 +7,7 @@
 
 #include "cards/mifare/mifare_commands.h"
 #include "cards/mifare/trailer_guard.h"
+#include "cli/argument_checks.h"
 #include "cli/commands.h"
 #include "cli/exit_status.h"
 #include "cli/mifare/options.h"
@@ -26,11 +27,13 @@ void addReadCommand(CLI::App& mifare, Pass& chosen) {
     command
         ->add_option("--start", read->start,
                      "First block in hex, 00 to FF (default " + read->start + ": block 16)")
-        ->type_name("HH");
+        ->type_name("HH")
+        ->transform(oneByte());
     command
         ->add_option("--count", read->count,
                      "How many blocks, 01 to 04 (default " + read->count + ")")
-        ->type_name("NN");
+        ->type_name("NN")
+        ->transform(oneByte());
     addKeyOption(*command, read->key);
     addCardAccessOptions(*command, read->access);
     command->callback([&chosen, read] { chosen = operationPass(mifare::readBlocks(*read)); });
@@ -51,11 +54,13 @@ void addWriteCommand(CLI::App& mifare, Pass& chosen) {
     command
         ->add_option("--start", input->write.start,
                      "First block in hex, 00 to FF (default " + input->write.start + ")")
-        ->type_name("HH");
+        ->type_name("HH")
+        ->transform(oneByte());
     command
         ->add_option("--count", input->write.count,
                      "How many blocks, 01 to 04 (default " + input->write.count + ")")
-        ->type_name("NN");
+        ->type_name("NN")
+        ->transform(oneByte());
     addKeyOption(*command, input->write.key);
     addCardAccessOptions(*command, input->write.access);
     command->add_flag("--force", input->force,
@@ -94,7 +99,8 @@ void addValueCommand(CLI::App& value, Pass& chosen, const std::string& name,
         ->add_option("--sector", input->change.sector,
                      "The sector in hex (default " + input->change.sector +
                          "); the reader works on its first data block")
-        ->type_name("HH");
+        ->type_name("HH")
+        ->transform(oneByte());
     addKeyOption(*command, input->change.key);
     addCardAccessOptions(*command, input->change.access);
     command->add_option("VALUE", input->value,
@@ -104,6 +110,7 @@ void addValueCommand(CLI::App& value, Pass& chosen, const std::string& name,
     command->callback([&chosen, input, defaultValue, build] {
         mifare::ValueChange change = input->change;
         change.value = joined(input->value, defaultValue);
+        checkHexBytes("VALUE", change.value, 4);
         chosen = operationPass(build(change));
     });
 }

@@ -1,8 +1,9 @@
 // The program's options, including --sim with and without a field file, file names that are no
-// UTF-8, and Qt's own options left to Qt.
+// UTF-8, and Qt's own options left to Qt; and the program started without a display.
 
 #include "app/command_line.h"
 
+#include <QProcess>
 #include <QTest>
 
 Q_DECLARE_METATYPE(std::string)
@@ -26,6 +27,8 @@ private slots:
     void options();
     void serialPorts();
     void fileNamesKeepTheirBytes();
+    void withoutADisplay_data();
+    void withoutADisplay();
 };
 
 void CommandLineTest::options_data() {
@@ -89,6 +92,33 @@ void CommandLineTest::fileNamesKeepTheirBytes() {
     const CommandLine parsed = parseCommandLine({"rfid", "--sim=" + field, "--library", library});
     QCOMPARE(parsed.fieldFile.value_or(""), field);
     QCOMPARE(parsed.library.value_or(""), library);
+}
+
+void CommandLineTest::withoutADisplay_data() {
+    QTest::addColumn<QString>("display");
+    QTest::newRow("none named") << QString();
+    QTest::newRow("one that cannot be reached") << QStringLiteral(":9731");
+}
+
+// The program, started where no display is, says so in one line and exits 1, not Qt's abort.
+void CommandLineTest::withoutADisplay() {
+    QFETCH(QString, display);
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        environment.remove(QString::fromLatin1(variable));
+    }
+    if (!display.isEmpty()) {
+        environment.insert(QStringLiteral("DISPLAY"), display);
+    }
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(RFID_PATH), {QStringLiteral("--sim")});
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 1);
+    const QByteArray said = program.readAllStandardError();
+    QCOMPARE(said.count('\n'), 1);
+    QVERIFY2(said.startsWith("rfid: no display found"), said.constData());
 }
 
 QTEST_MAIN(CommandLineTest)

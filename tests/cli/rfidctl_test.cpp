@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -45,12 +47,14 @@ std::string describe(const std::vector<std::string>& args) {
 }
 
 // One command against a fresh simulated reader (address 00, output format 0F, no additions):
-// the exit status and every line printed, time stamps as <T>.
+// the exit status and every line printed, time stamps as <T>; a command that prints no line
+// says on standard error what it sent.
 TEST(RfidctlTest, CommandsPrintTheLogLinesAndExitByTheLastReply) {
     struct Case {
         std::vector<std::string> args;
         int status;
         Lines lines;
+        std::string err = {};
     };
     const std::vector<Case> cases = {
         {{"--sim", "--trace", "format", "set"},
@@ -102,8 +106,12 @@ TEST(RfidctlTest, CommandsPrintTheLogLinesAndExitByTheLastReply) {
         {{"--sim", "--trace", "buzzer"},
          0,
          {"发送...AA00038916039FBB", "接收...AA00010001BB", "设置BUZ操作成功   <T>", ""}},
-        // the reading-mode switches report nothing; only the trace shows the exchange
-        {{"--sim", "mode", "active"}, 0, {}},
+        // the reading-mode switches report nothing; the trace shows the exchange, and without
+        // it standard error says what was sent
+        {{"--sim", "mode", "active"},
+         0,
+         {},
+         "rfidctl: mode active: sent AA00020f010CBB; reply AA00010001BB\n"},
         {{"--sim", "--trace", "mode", "passive"},
          0,
          {"发送...AA00020f020FBB", "接收...AA00010001BB"}},
@@ -112,7 +120,21 @@ TEST(RfidctlTest, CommandsPrintTheLogLinesAndExitByTheLastReply) {
          {"发送...AA00018382BB", "接收...AA000A00000F0000000000000005BB"}},
         // a frame without hex digits writes nothing the reader can answer
         {{"--sim", "--trace", "raw", "zz"}, 2, {"发送..."}},
-        {{"--sim", "raw", "AA00018382BB"}, 0, {}},
+        {{"--sim", "raw", "AA00018382BB"},
+         0,
+         {},
+         "rfidctl: raw: sent AA00018382BB; reply AA000A00000F0000000000000005BB\n"},
+        // rfidctl pads a byte given as one digit, where the window sends it as typed
+        {{"--sim", "--trace", "address", "set", "5"},
+         0,
+         {"发送...AA0002800587BB", "接收...AA00010001BB", "读写器地址设置成功   <T>", ""}},
+        {{"--sim", "--trace", "led", "6", "3"},
+         0,
+         {"发送...AA00038806038EBB", "接收...AA00010001BB", "设置LED操作成功   <T>", ""}},
+        {{"--sim", "--trace", "mifare", "read", "--start", "4", "--count", "1"},
+         1,
+         {"发送...AA000A20000104FFFFFFFFFFFF2FBB", "接收...AA0002018380BB", "读卡失败   <T>",
+          "卡不存在....", ""}},
         // the selector's lower-case form goes into the frame; no reader answers at 0a
         {{"--sim", "--trace", "--address", "0A", "format", "get"},
          2,
@@ -122,7 +144,7 @@ TEST(RfidctlTest, CommandsPrintTheLogLinesAndExitByTheLastReply) {
         const auto run = runRfidctl(c.args);
         EXPECT_EQ(run.status, c.status) << describe(c.args) << "\n" << run.out << run.err;
         EXPECT_EQ(shownLines(run.out), c.lines) << describe(c.args);
-        EXPECT_EQ(run.err, "") << describe(c.args);
+        EXPECT_EQ(run.err, c.err) << describe(c.args);
     }
 }
 
@@ -157,6 +179,42 @@ TEST(RfidctlTest, RepeatedRunsEndWithTheirTally) {
     EXPECT_EQ(runRfidctl({"--sim", "--repeat", "1", "address", "get"}).err, "");
 }
 
+// --json: one object a line for each command run, batch lines each, that a JSON parser reads;
+// --quiet: nothing but errors. The exit status is the same either way.
+TEST(RfidctlTest, JsonObjectsAndQuietRuns) {
+    const std::string batch = "address get\nmode active\n--address 0a format get\n";
+    const auto json = runRfidctl({"--sim", "--json", "batch", "-"}, batch);
+    EXPECT_EQ(json.status, 2) << json.err;
+    EXPECT_EQ(json.err, "");
+    std::vector<nlohmann::json> objects;
+    std::istringstream lines(json.out);
+    for (std::string line; std::getline(lines, line);) {
+        objects.push_back(nlohmann::json::parse(line));
+    }
+    ASSERT_EQ(objects.size(), 3u) << json.out;
+    EXPECT_EQ(objects[0]["command"], "address get");
+    EXPECT_EQ(objects[0]["status"], 0);
+    ASSERT_EQ(objects[0]["exchanges"].size(), 1u);
+    EXPECT_EQ(objects[0]["exchanges"][0]["sent"], "AA00018382BB");
+    EXPECT_EQ(objects[0]["exchanges"][0]["reply"], "AA000A00000F0000000000000005BB");
+    ASSERT_EQ(objects[0]["lines"].size(), 2u);
+    EXPECT_TRUE(objects[0]["lines"][0].get<std::string>().starts_with("系统地址为 : 00   "));
+    EXPECT_EQ(objects[1]["command"], "mode active");
+    EXPECT_EQ(objects[1]["lines"], nlohmann::json::array());
+    EXPECT_EQ(objects[2]["command"], "format get");
+    EXPECT_EQ(objects[2]["status"], 2);
+    EXPECT_EQ(objects[2]["exchanges"][0]["reply"], nullptr);
+
+    const auto quiet = runRfidctl({"--sim", "--quiet", "batch", "-"}, batch);
+    EXPECT_EQ(quiet.status, 2);
+    EXPECT_EQ(quiet.out, "");
+    EXPECT_EQ(quiet.err, "");
+    const auto repeated =
+        runRfidctl({"--sim", "--quiet", "--repeat", "2", "--interval", "0", "mode", "active"});
+    EXPECT_EQ(repeated.status, 0);
+    EXPECT_EQ(repeated.out + repeated.err, "") << "no tally, no word of what was sent";
+}
+
 // Wrong usage sends nothing, prints nothing on stdout and says what is wrong on stderr.
 TEST(RfidctlTest, WrongUsageExits64WithAMessage) {
     struct Case {
@@ -164,7 +222,7 @@ TEST(RfidctlTest, WrongUsageExits64WithAMessage) {
         std::string says;  // part of the message on stderr
     };
     const std::vector<Case> cases = {
-        {{"--sim"}, "A command is required: one of format, address"},
+        {{"--sim"}, "a command is required: one of format, address"},
         {{"--sim", "format"}, "one of get, set"},
         {{"--sim", "bogus"}, "bogus is not a command"},
         {{"--sim", "format", "get", "--bogus"}, "--bogus"},
@@ -174,9 +232,24 @@ TEST(RfidctlTest, WrongUsageExits64WithAMessage) {
         {{"--sim", "--address", "21", "format", "get"}, "21 is not a reader address"},
         {{"--sim", "--address", "5", "format", "get"}, "5 is not a reader address"},
         {{"--sim", "--address", "0x", "format", "get"}, "0x is not a reader address"},
-        {{"--sim", "--repeat", "0", "format", "get"}, "--repeat"},
-        {{"--sim", "--repeat", "many", "format", "get"}, "--repeat"},
-        {{"--sim", "--interval", "-1", "format", "get"}, "--interval"},
+        {{"--sim", "--repeat", "0", "format", "get"}, "rfidctl: --repeat must be 1 or more\n"},
+        {{"--sim", "--repeat", "99999999999", "format", "get"},
+         "rfidctl: --repeat must be at most 2147483647\n"},
+        {{"--sim", "--repeat", "many", "format", "get"},
+         "rfidctl: --repeat takes a whole number, not many\n"},
+        {{"--sim", "--interval", "-1", "format", "get"}, "rfidctl: --interval must be 0 or more\n"},
+        // a byte, a key or a value that no frame could carry whole is refused, never sent
+        {{"--sim", "address", "set", "123"}, "HH: 123 is not one byte in hex (00 to FF)"},
+        {{"--sim", "led", "1G", "03"}, "PERIOD: 1G is not one byte in hex"},
+        {{"--sim", "mifare", "read", "--count", "004"}, "--count: 004 is not one byte in hex"},
+        {{"--sim", "mifare", "read", "--key", "GG"}, "--key: GG is not 6 bytes in hex"},
+        {{"--sim", "mifare", "read", "--key", "FFFFFFFFFFF"},
+         "--key: FFFFFFFFFFF holds 11 hex digits; 6 bytes are 12"},
+        {{"--sim", "mifare", "value", "init", "-1"}, "VALUE: -1 is not 4 bytes in hex"},
+        {{"--sim", "mifare", "value", "init", "99999999999"}, "VALUE: 99999999999 holds 11 hex"},
+        // a pasted line is not echoed whole
+        {{"--sim", "address", "set", repeated("7", 100)}, repeated("7", 40) + "... is not one"},
+        {{"--sim", "--json", "--quiet", "format", "get"}, "excludes"},
         {{"--sim", "address", "set"}, "HH"},
         {{"--sim", "raw"}, "HEX"},
         {{"--sim", "mode", "sideways"}, "sideways is not a command: one of active, passive"},
@@ -196,6 +269,7 @@ TEST(RfidctlTest, WrongUsageExits64WithAMessage) {
         EXPECT_EQ(run.status, 64) << describe(c.args);
         EXPECT_EQ(run.out, "") << describe(c.args);
         EXPECT_NE(run.err.find(c.says), std::string::npos) << describe(c.args) << "\n" << run.err;
+        EXPECT_TRUE(run.err.starts_with("rfidctl: ")) << describe(c.args) << "\n" << run.err;
     }
 }
 
@@ -208,6 +282,8 @@ TEST(RfidctlTest, HelpAndVersionExit0) {
         EXPECT_EQ(run.err, "") << describe(args);
     }
     EXPECT_NE(runRfidctl({"--help"}).out.find("--sim[=FIELD.json]"), std::string::npos);
+    EXPECT_NE(runRfidctl({"--help"}).out.find("each run starts a fresh simulated reader"),
+              std::string::npos);
     EXPECT_NE(runRfidctl({"format", "set", "--help"}).out.find("--semicolon"), std::string::npos);
     EXPECT_EQ(runRfidctl({"--version"}).out.rfind("rfidctl ", 0), 0u);
 }

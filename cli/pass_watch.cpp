@@ -1,0 +1,21 @@
+#include "cli/pass_watch.h"
+
+namespace rfid::cli {
+namespace {
+
+PassWatch& watch() {
+    static PassWatch set;
+    return set;
+}
+
+}  // namespace
+
+void watchPasses(PassWatch set) {
+    watch() = std::move(set);
+}
+
+const PassWatch& passWatch() {
+    return watch();
+}
+
+}  // namespace rfid::cli
