@@ -22,15 +22,16 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT ${RFID_PACKAGE_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "utility for a 13.56 MHz RFID reader on USB")
 set(CPACK_PACKAGE_DESCRIPTION
-    "A window (rfid) and a command-line tool (rfidctl) for a 13.56 MHz RFID reader and writer
-on USB. They set how the reader types card numbers as a USB keyboard, send the
-reader's system commands (address, baud rate, serial number, lights, buzzer,
-reading mode), read and write Mifare S50 and S70 cards, and log every outcome as
-time-stamped lines. rfidctl also dumps, restores and explains Mifare cards.
+    "A window (rfid) and a command-line tool (rfidctl) for a 13.56 MHz RFID
+reader and writer on USB. They set how the reader types card numbers as a
+USB keyboard, send the reader's system commands (address, baud rate, serial
+number, lights, buzzer, reading mode), read and write Mifare S50 and S70
+cards, and log every outcome as time-stamped lines. rfidctl also dumps,
+restores and explains Mifare cards.
 
-Everything works without hardware on the simulated reader that comes with the
-package, whose cards behave like real ones. A udev rule gives the person at the
-machine access to the readers named in it.")
+Everything works without hardware on the simulated reader that comes with
+the package, whose cards behave like real ones. A udev rule gives the person
+at the machine access to the readers named in it.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
