@@ -4,7 +4,8 @@
 #     exactly the command's options and arguments, and every format code it lists;
 #   - every section of rfidctl.1 names a command that exists;
 #   - rfidctl's and rfid's own options are the items of the OPTIONS section of their pages;
-#   - the completion offers every command's subcommands and options.
+#   - the completion offers every command's subcommands and options;
+#   - the pages render without warnings.
 # A command added without its manual page section fails here, naming it.
 #
 #   manual_pages_match_help.sh RFIDCTL RFID MANUAL_PAGE_FOLDER COMPLETION_SCRIPT
@@ -162,5 +163,13 @@ compare "rfid options" \
         for (i = 1; i <= n; i++) if (words[i] ~ /^-/) print "opt", words[i] }' <<<"$window_help")" \
     "$(manual_items "$pages/rfid.1" | awk -F'\t' '$1 == "OPTIONS" { print $2, $3 }')"
 
-echo "$((${#seen_commands[@]} + 2)) command pages checked, $failures failures"
+# The pages render without a word from groff (where man is installed).
+if command -v man >/dev/null; then
+    for page in rfid.1 rfidctl.1; do
+        warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$pages/$page" 2>&1 >/dev/null)
+        [[ -z $warnings ]] || fail "$page: $warnings"
+    done
+fi
+
+echo "${#seen_commands[@]} rfidctl commands and both pages checked: $failures failures"
 ((failures == 0))
