@@ -5,7 +5,7 @@
 #   - every section of rfidctl.1 names a command that exists;
 #   - rfidctl's and rfid's own options are the items of the OPTIONS section of their pages;
 #   - the completion offers every command's subcommands and options;
-#   - the pages render without warnings.
+#   - the pages name the programs' version and render without warnings.
 # A command added without its manual page section fails here, naming it.
 #
 #   manual_pages_match_help.sh RFIDCTL RFID MANUAL_PAGE_FOLDER COMPLETION_SCRIPT
@@ -162,6 +162,13 @@ compare "rfid options" \
         split(substr($0, 3), columns, /  +/); n = split(columns[1], words, /[ ,]+/)
         for (i = 1; i <= n; i++) if (words[i] ~ /^-/) print "opt", words[i] }' <<<"$window_help")" \
     "$(manual_items "$pages/rfid.1" | awk -F'\t' '$1 == "OPTIONS" { print $2, $3 }')"
+
+# The pages' headers name the programs' version.
+version=$("$rfidctl" --version)
+version="rfid ${version##* }"
+for page in rfid.1 rfidctl.1; do
+    grep -q "^\.TH .* \"$version\"" "$pages/$page" || fail "$page: its .TH line does not name $version"
+done
 
 # The pages render without a word from groff (where man is installed).
 if command -v man >/dev/null; then
