@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QIcon>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
@@ -59,6 +60,9 @@ int runApplication(int argc, char** argv) {
     display.reset();
     nameProgram();
     QApplication::setApplicationDisplayName(QStringLiteral("RFID"));
+    // Desktops match the window to its menu entry and icon by this name (Wayland's app id).
+    QApplication::setDesktopFileName(QStringLiteral(RFID_APPLICATION_ID));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(RFID_APPLICATION_ID)));
     rfid::DynamicReaderLibrary library(rfid::chooseReaderLibrary(
         options.library, options.simulator || options.fieldFile.has_value(),
         std::getenv(rfid::kLibraryEnvironmentVariable), rfid::programDirectory()));

@@ -9,13 +9,18 @@
 #endif
 
 namespace rfid {
+
+const char* const kInstalledLibraryFolder = RFID_INSTALLED_LIBRARY_FOLDER;
+
 namespace {
 
 std::string locate(const char* file, const std::string& programDirectory) {
     namespace fs = std::filesystem;
     std::error_code error;
     const fs::path directory = pathFromUtf8(programDirectory);
-    for (const fs::path& candidate : {directory / file, directory / ".." / "lib" / file}) {
+    for (const fs::path& candidate :
+         {directory / file, directory / pathFromUtf8(kInstalledLibraryFolder) / file,
+          directory / ".." / "lib" / file}) {
         if (!programDirectory.empty() && fs::exists(candidate, error)) {
             return utf8FromPath(candidate.lexically_normal());
         }

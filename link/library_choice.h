@@ -15,10 +15,15 @@ inline constexpr const char* kSimulatorLibraryFile = "librfidsim.so";
 #endif
 inline constexpr const char* kLibraryEnvironmentVariable = "RFID_READER_LIBRARY";
 
+// Where `cmake --install` puts the reader libraries, relative to the programs' folder
+// (../lib/rfid under most prefixes): a folder of their own, since no program links them and
+// they carry no version.
+extern const char* const kInstalledLibraryFolder;
+
 // `libraryOption` (--library) wins, then `simulator` (--sim), then `environment` (the value of
 // RFID_READER_LIBRARY, or null), then the device library. A default file is looked for beside
-// the program, then in ../lib, and otherwise left to the system's library search. File names
-// are UTF-8.
+// the program, then in the installed folder, then in ../lib (where an earlier installation put
+// it), and otherwise left to the system's library search. File names are UTF-8.
 std::string chooseReaderLibrary(const std::optional<std::string>& libraryOption, bool simulator,
                                 const char* environment, const std::string& programDirectory);
 

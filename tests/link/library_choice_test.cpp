@@ -48,6 +48,15 @@ TEST_F(LibraryChoiceTest, OptionThenSimulatorThenEnvironmentThenDevice) {
     }
 }
 
+TEST_F(LibraryChoiceTest, InstalledFolderWinsOverAnEarlierInstallationInLib) {
+    const fs::path installed = (dir / "bin" / kInstalledLibraryFolder).lexically_normal();
+    ASSERT_NE(installed, (dir / "lib").lexically_normal());
+    fs::create_directories(installed);
+    std::ofstream(installed / kDeviceLibraryFile) << "x";
+    EXPECT_EQ(chooseReaderLibrary(std::nullopt, false, nullptr, (dir / "bin").string()),
+              (installed / kDeviceLibraryFile).string());
+}
+
 TEST_F(LibraryChoiceTest, DefaultNotFoundBesideTheProgramIsLeftToTheLibrarySearch) {
     EXPECT_EQ(chooseReaderLibrary(std::nullopt, false, nullptr, "/nonexistent"),
               kDeviceLibraryFile);
