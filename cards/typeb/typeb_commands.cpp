@@ -61,9 +61,11 @@ std::vector<std::string> resetReport(std::string_view reply, std::string_view st
 }
 
 std::vector<std::string> identityCardReport(std::string_view reply, std::string_view stamp) {
+    // Eight bytes at most, and never the check byte and end marker of a reply cut short.
+    constexpr std::size_t kNumberDigits = 16;
     return {
         std::string(kSucceeded) + std::string(stamp),
-        "返回卡号为:" + replyData(reply, 1, 8) + std::string(kLineEnd),
+        "返回卡号为:" + replyDataToCheck(reply, 1).substr(0, kNumberDigits) + std::string(kLineEnd),
     };
 }
 

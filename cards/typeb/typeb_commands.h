@@ -32,7 +32,7 @@ Operation fileIdentifier();
 std::vector<std::string> cardRequestReport(std::string_view reply, std::string_view stamp);
 // Bytes 0-3: the card's serial number.
 std::vector<std::string> resetReport(std::string_view reply, std::string_view stamp);
-// Bytes 1-8; byte 0 is never shown.
+// Bytes 1-8 where the reply holds them before its check byte; byte 0 is never shown.
 std::vector<std::string> identityCardReport(std::string_view reply, std::string_view stamp);
 
 // The serial number of a reset's reply (bytes 0-3) as eight digits without blanks, ready for the

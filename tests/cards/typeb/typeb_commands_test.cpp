@@ -152,11 +152,23 @@ TEST(TypeBCommandsTest, Reports) {
          identityCardReport,
          "AA000A0008" + number + "0ABB",
          {"操作成功   " + T, "返回卡号为:" + number + kCrLf}},
+        // A reply cut short shows what it holds, never its check byte and end marker as digits.
         {"identity card, byte 0 alone",
          identityCardReport,
          "AA00020008"
          "0ABB",
-         {"操作成功   " + T, "返回卡号为:0ABB" + kCrLf}},
+         {"操作成功   " + T, "返回卡号为:" + kCrLf}},
+        {"identity card, four bytes of the number",
+         identityCardReport,
+         "AA0006000801020304"
+         "0ABB",
+         {"操作成功   " + T, "返回卡号为:01020304" + kCrLf}},
+        {"identity card, a longer reply: eight bytes shown",
+         identityCardReport,
+         "AA000B0008" + number +
+             "FF"
+             "0ABB",
+         {"操作成功   " + T, "返回卡号为:" + number + kCrLf}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.build(c.reply, T), c.lines) << c.name;
