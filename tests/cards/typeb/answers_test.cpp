@@ -60,7 +60,11 @@ TEST(TypeBAnswersTest, AtqbInWords) {
          "00BB",
          {},
          "an ATQB starts with 50; this starts with 60"},
-        {"too short", "AA000500035041300" "0BB", {}, "an ATQB is 12 or 13 bytes; 3 were received"},
+        {"too short",
+         "AA000500035041300"
+         "0BB",
+         {},
+         "an ATQB is 12 or 13 bytes; 3 were received"},
         {"length byte disagrees",
          "AA000E000D"
          "50 41300A10 00000000 008171"
