@@ -1,6 +1,8 @@
 #include "cards/card_reports.h"
 
 #include "cards/mifare/mifare_commands.h"
+#include "cards/typeb/send_data.h"
+#include "cards/typeb/typeb_commands.h"
 
 namespace rfid {
 
@@ -13,6 +15,13 @@ const std::vector<FamilyReports>& cardFamilyReports() {
              {"initialiseValueReport", mifare::initialiseValueReport},
              {"valueChangeReport", mifare::valueChangeReport},
              {"cardNumberReport", mifare::cardNumberReport},
+         }},
+        {"typeb",
+         {
+             {"cardRequestReport", typeb::cardRequestReport},
+             {"resetReport", typeb::resetReport},
+             {"identityCardReport", typeb::identityCardReport},
+             {"sendDataReport", typeb::sendDataReport},
          }},
     };
     return families;

@@ -13,6 +13,8 @@ void addCommands(CLI::App& app, Pass& chosen) {
     addSignalCommands(app, chosen);
     addModeCommand(app, chosen);
     addMifareCommand(app, chosen);
+    addTypeBCommand(app, chosen);
+    addIdCardCommand(app, chosen);
     addRawCommand(app, chosen);
     addBatchCommand(app, chosen);
     addDevicesCommand(app, chosen);

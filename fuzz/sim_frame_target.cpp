@@ -19,7 +19,7 @@ namespace {
 constexpr int kReadBufferSize = rfid::kReplyBufferBytes;
 
 // The fields an input may start on: none, one S50 with a sector under keys of its own, two
-// S50 cards, one S70.
+// S50 cards, one S70, an identity card with a plain Type B card.
 constexpr const char* kFields[] = {
     nullptr,
     R"({"cards": [{"family": "mifare-s50", "uid": "3E 5A 91 C7", "values": {"4": 34816},
@@ -28,7 +28,10 @@ constexpr const char* kFields[] = {
     R"({"cards": [{"family": "mifare-s50", "uid": "21 43 65 87"},
                   {"family": "mifare-s50", "uid": "22 43 65 87"}]})",
     R"({"cards": [{"family": "mifare-s70", "uid": "8C 21 D4 07", "values": {"128": -5}}]})",
+    R"({"cards": [{"family": "identity-card", "pupi": "41 30 0A 10"},
+                  {"family": "typeb", "pupi": "5A 42 7E 01"}]})",
 };
+constexpr std::size_t kFieldCount = sizeof kFields / sizeof kFields[0];
 constexpr unsigned char kUntouched = 0x5A;
 
 void checkReply(const std::array<unsigned char, kReadBufferSize>& buffer, int got, bool faulty) {
@@ -60,11 +63,11 @@ void checkReply(const std::array<unsigned char, kReadBufferSize>& buffer, int go
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     rfid::fuzz::InputReader input(data, size);
     rfidsim_reset();
-    // First byte: a fault number (0 for none) in its low three bits, the field in the next two;
+    // First byte: a fault number (0 for none) in its low three bits, the field above them;
     // then the fault's error code and how many frames it spoils.
     const std::uint8_t first = input.byte();
     const int fault = first % 8;
-    if (const char* field = kFields[(first / 8) % 4]) {
+    if (const char* field = kFields[(first / 8) % kFieldCount]) {
         FUZZ_CHECK(rfidsim_load_field(field) == 0);
     }
     const bool faulty = fault != RFIDSIM_FAULT_NONE;

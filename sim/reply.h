@@ -14,6 +14,7 @@ inline constexpr std::uint8_t kStatusFailed = 0x01;
 
 // Error codes, as the program's status table names them.
 inline constexpr std::uint8_t kCodeOutOfRange = 0x10;    // parameter above its range, overflow
+inline constexpr std::uint8_t kCodeTimeout = 0x82;       // the card did not answer in time
 inline constexpr std::uint8_t kCodeNoCard = 0x83;        // no card present
 inline constexpr std::uint8_t kCodeReceiveError = 0x84;  // error receiving the card's data
 inline constexpr std::uint8_t kCodeBadFormat = 0x85;     // wrong parameter or command format

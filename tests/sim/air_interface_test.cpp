@@ -60,7 +60,7 @@ const std::vector<Routing> kRouting = {
     {"MifareReadEmptyField", {}, "20 00 01 10 FFFFFFFFFFFF", kNoCard},
     {"UltralightEmptyField", {}, "E3 00", kNoCard},
     {"TypeBRequest", {"11223344"}, "09", kNoCard},
-    {"TypeBAttrib", {"11223344"}, "0B", kNoCard},
+    {"TypeBAttrib", {"11223344"}, "0B 11 22 33 44", kNoCard},
     {"IdentityCardNumber", {"11223344"}, "26", kNoCard},
     {"Iso15693Inventory", {"11223344"}, "10 06 00", kNoCard},
     {"Iso15693SecurityStatus", {"11223344"}, "1C", kNoCard},

@@ -92,6 +92,12 @@ const std::vector<FieldFileUse> kUses = {
     {"mifare-s70.json", "ValueInSector32", increment(kIdleKeyA, 32, kFreshKey, "01000000"),
      "00 8C21D407 E9030000"},
     {"mifare-two.json", "SeveralCards", "25 26 00", "00 | 01 21436587"},
+    {"all.json", "TypeBRequest", "09", "00 | 0C 50 41300A10 00000000 008171"},
+    {"all.json", "IdentityNumber", "26", "00 | 08 A1B2C3D4E5F60718"},
+    {"all.json", "PageDefaultAttrib", "0B 41 30 0A 10", "00"},
+    {"typeb.json", "RequestFindsTheIdentityCard", "09", "00 | 0C 50 41300A10 00000000 008171"},
+    {"typeb.json", "FileIdentifier", "27", "00 | 08 2024030500000001"},
+    {"typeb.json", "PlainCardByItsPupi", "0B 5A 42 7E 01", "00"},
 };
 
 class ShippedFields : public MifareSession, public ::testing::WithParamInterface<FieldFileUse> {};
