@@ -1,11 +1,13 @@
 #include "app/card_pages.h"
 
 #include "cards/mifare/mifare_page.h"
+#include "cards/ultralight/ultralight_page.h"
 #include "ui/page.h"
 
 const std::vector<CardPageEntry>& cardPages() {
     static const std::vector<CardPageEntry> pages = {
         {2, createMifarePage},
+        {3, createUltralightPage},
     };
     return pages;
 }

@@ -1,6 +1,7 @@
 #include "cards/card_reports.h"
 
 #include "cards/mifare/mifare_commands.h"
+#include "cards/ultralight/ultralight_commands.h"
 
 namespace rfid {
 
@@ -13,6 +14,12 @@ const std::vector<FamilyReports>& cardFamilyReports() {
              {"initialiseValueReport", mifare::initialiseValueReport},
              {"valueChangeReport", mifare::valueChangeReport},
              {"cardNumberReport", mifare::cardNumberReport},
+         }},
+        {"ultralight",
+         {
+             {"serialNumberReport", ultralight::serialNumberReport},
+             {"readPagesReport", ultralight::readPagesReport},
+             {"writePageReport", ultralight::writePageReport},
          }},
     };
     return families;

@@ -13,6 +13,7 @@ void addCommands(CLI::App& app, Pass& chosen) {
     addSignalCommands(app, chosen);
     addModeCommand(app, chosen);
     addMifareCommand(app, chosen);
+    addUltralightCommand(app, chosen);
     addRawCommand(app, chosen);
     addBatchCommand(app, chosen);
     addDevicesCommand(app, chosen);

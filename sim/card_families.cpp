@@ -1,6 +1,7 @@
 #include "sim/card_families.h"
 
 #include "sim/cards/mifare.h"
+#include "sim/cards/ultralight.h"
 
 namespace rfid::sim {
 
@@ -9,6 +10,7 @@ const CardFamilies& cardFamilies() {
     static const CardFamilies families = {
         {"mifare-s50", makeMifareS50},
         {"mifare-s70", makeMifareS70},
+        {"ultralight", makeUltralight},
     };
     return families;
 }

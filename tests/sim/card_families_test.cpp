@@ -92,6 +92,13 @@ const std::vector<FieldFileUse> kUses = {
     {"mifare-s70.json", "ValueInSector32", increment(kIdleKeyA, 32, kFreshKey, "01000000"),
      "00 8C21D407 E9030000"},
     {"mifare-two.json", "SeveralCards", "25 26 00", "00 | 01 21436587"},
+    {"all.json", "UltralightPageDefaultSerialNumber", "E3 00", "00 04A35C1E7B2980"},
+    {"all.json", "UltralightPageDefaultRead", "E0 00 00",
+     "00 04A35C73 1E7B2980 CC480000 E1100600 | 04A35C1E7B2980"},
+    {"ultralight.json", "UltralightPageDefaultRead", "E0 00 00",
+     "00 04A35C73 1E7B2980 CC480000 E1100600 | 04A35C1E7B2980"},
+    {"ultralight.json", "NdefUriRecord", "E0 00 04",
+     "00 0315D101 11550465 78616D70 6C652E63 | 04A35C1E7B2980"},
 };
 
 class ShippedFields : public MifareSession, public ::testing::WithParamInterface<FieldFileUse> {};
@@ -100,6 +107,19 @@ TEST_P(ShippedFields, ServeTheirUse) {
     const FieldFileUse& c = GetParam();
     ASSERT_EQ(control.loadFieldFile((kFields / c.file).string()), "");
     EXPECT_EQ(send(c.command), compact(c.reply));
+}
+
+// The second card of the Ultralight field answers once the first is halted, with its pages 4-7
+// locked.
+class UltralightFieldFile : public MifareSession {};
+
+TEST_F(UltralightFieldFile, HoldsALockedCardBehindTheFirst) {
+    ASSERT_EQ(control.loadFieldFile((kFields / "ultralight.json").string()), "");
+    EXPECT_EQ(send("E3 00"), compact("00 04A35C1E7B2980"));
+    EXPECT_EQ(send("06"), compact("00"));
+    EXPECT_EQ(send("E0 00 04"), compact("00 52454144 204F4E4C 59205041 47455321 04529D6A31C880"));
+    EXPECT_EQ(send("E1 00 01 04 00000000"), compact("01 94"));
+    EXPECT_EQ(send("E1 00 01 08 00000000"), compact("00 04529D6A31C880"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sim, ShippedFields, ::testing::ValuesIn(kUses), [](const auto& info) {
