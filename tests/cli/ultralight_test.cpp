@@ -108,8 +108,11 @@ TEST_F(UltralightCliTest, PageNumberIsCheckedBeforeAnythingIsSent) {
 
 // A halted card answers only "All"; the write is read back.
 TEST_F(UltralightCliTest, WriteIsReadBackAndHaltedCardAnswersOnlyAll) {
+    const std::string oneCard = path("one.json");
+    std::ofstream(oneCard)
+        << R"({"cards": [{"family": "ultralight", "uid": "04 A3 5C 1E 7B 29 80"}]})";
     const ProgramRun run =
-        runRfidctl({kField, "batch", "-"},
+        runRfidctl({"--sim=" + oneCard, "batch", "-"},
                    "ultralight write 12 DE AD BE EF\nultralight halt\nultralight read 12\n"
                    "ultralight read 12 --all\n");
     EXPECT_EQ(run.status, 0) << run.err;
@@ -150,7 +153,8 @@ TEST_F(UltralightCliTest, RestoreOntoAFreshCardGivesTheSamePagesFrom4On) {
         EXPECT_EQ(restored.err, "") << name;
         const Lines lines = shownLines(restored.out);
         EXPECT_TRUE(holds(lines, "written: pages 04-0F")) << name << restored.out;
-        EXPECT_TRUE(holds(lines, "record 1: URI https://example.com/rfid")) << name;
+        // Page 3 holds the capability container, and OTP is written only with --lock.
+        EXPECT_TRUE(holds(lines, "no NFC capability container in page 03")) << name;
         EXPECT_EQ(dataPages(lines), dataPages(shownLines(dumped.out))) << name;
     }
 }

@@ -171,7 +171,7 @@ void UltralightPageTest::readsSucceedWithStartValues() {
     QFETCH(QString, success);
     UltralightWindow w(0, field.toLatin1().constData());
     w.click(button.toLatin1().constData());
-    QCOMPARE(w.f.log().value(0), stamped(success));
+    QCOMPARE(w.f.log().value(0), stamped(success.toUtf8().constData()));
 }
 
 void UltralightPageTest::pageListsSendTheDecimalPage() {
