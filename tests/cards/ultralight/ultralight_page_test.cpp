@@ -188,7 +188,7 @@ void UltralightPageTest::pageListsSendTheDecimalPage() {
     w.click("Button55");
     QCOMPARE(w.frames(),
              (QStringList{compact("AA 00 03 E0 00 0A E9 BB"),
-                          compact("AA 00 08 E1 01 01 09 de ad be ef C2 BB"),
+                          compact("AA 00 08 E1 01 01 09 DE AD BE EF C2 BB"),
                           compact("AA 00 01 06 07 BB"), compact("AA 00 02 E3 01 E0 BB")}));
     // The halt found the card the write selected; the wake-up brought it back.
     QCOMPARE(w.f.log().value(7), stamped("HALT操作成功   "));
