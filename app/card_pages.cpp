@@ -2,11 +2,13 @@
 
 #include "cards/mifare/mifare_page.h"
 #include "cards/typeb/typeb_page.h"
+#include "cards/ultralight/ultralight_page.h"
 #include "ui/page.h"
 
 const std::vector<CardPageEntry>& cardPages() {
     static const std::vector<CardPageEntry> pages = {
         {2, createMifarePage},
+        {3, createUltralightPage},
         {4, createTypeBPage},
     };
     return pages;

@@ -235,6 +235,8 @@ void TForm1::installPage(int index, Page* page) {
         PageControl1->setCurrentIndex(index);
     }
     selectingPage_ = false;
+    // A card page installed over another one takes its place in the list of pages too.
+    std::erase(cardPages_, placeholder);
     delete placeholder;
     cardPages_.push_back(page);
     selectStartEntries(page);

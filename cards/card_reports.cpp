@@ -3,6 +3,7 @@
 #include "cards/mifare/mifare_commands.h"
 #include "cards/typeb/send_data.h"
 #include "cards/typeb/typeb_commands.h"
+#include "cards/ultralight/ultralight_commands.h"
 
 namespace rfid {
 
@@ -22,6 +23,12 @@ const std::vector<FamilyReports>& cardFamilyReports() {
              {"resetReport", typeb::resetReport},
              {"identityCardReport", typeb::identityCardReport},
              {"sendDataReport", typeb::sendDataReport},
+         }},
+        {"ultralight",
+         {
+             {"serialNumberReport", ultralight::serialNumberReport},
+             {"readPagesReport", ultralight::readPagesReport},
+             {"writePageReport", ultralight::writePageReport},
          }},
     };
     return families;

@@ -15,6 +15,7 @@ void addCommands(CLI::App& app, Pass& chosen) {
     addMifareCommand(app, chosen);
     addTypeBCommand(app, chosen);
     addIdCardCommand(app, chosen);
+    addUltralightCommand(app, chosen);
     addRawCommand(app, chosen);
     addBatchCommand(app, chosen);
     addDevicesCommand(app, chosen);

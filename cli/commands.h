@@ -25,5 +25,6 @@ void addBatchCommand(CLI::App& app, Pass& chosen);
 void addMifareCommand(CLI::App& app, Pass& chosen);
 void addTypeBCommand(CLI::App& app, Pass& chosen);
 void addIdCardCommand(CLI::App& app, Pass& chosen);
+void addUltralightCommand(CLI::App& app, Pass& chosen);
 
 }  // namespace rfid::cli

@@ -2,6 +2,7 @@
 
 #include "sim/cards/mifare.h"
 #include "sim/cards/typeb.h"
+#include "sim/cards/ultralight.h"
 
 namespace rfid::sim {
 
@@ -12,6 +13,7 @@ const CardFamilies& cardFamilies() {
         {"mifare-s70", makeMifareS70},
         {"typeb", makeTypeBCard},
         {"identity-card", makeIdentityCard},
+        {"ultralight", makeUltralight},
     };
     return families;
 }

@@ -48,8 +48,14 @@ bool MifareCard::isTrailer(std::size_t block) const {
 }
 
 bool MifareCard::reaches(std::size_t block) const {
-    return state() == State::Active && authenticated_ && block < memory_.size() &&
-           mifareSectorOf(block) == authenticated_->sector;
+    if (state() != State::Active || !authenticated_ || block >= memory_.size() ||
+        mifareSectorOf(block) != authenticated_->sector) {
+        return false;
+    }
+    // A key B that the access bits let be read authenticates, but the card then refuses every
+    // memory access.
+    return authenticated_->key == KeyType::A ||
+           !keyBReadable(accessCode(mifareTrailerOf(authenticated_->sector)));
 }
 
 std::uint8_t MifareCard::accessCode(std::size_t block) const {
@@ -65,7 +71,7 @@ MifareAnswer MifareCard::authenticate(std::size_t block, KeyType type, const Mif
     const std::size_t sector = mifareSectorOf(block);
     const MifareBlock& trailer = memory_[mifareTrailerOf(sector)];
     const std::optional<AccessCodes> codes = decodeAccess(trailer);
-    if (!codes || (type == KeyType::B && keyBReadable((*codes)[kTrailerGroup]))) {
+    if (!codes) {
         return refuse(MifareAnswer::AuthenticationFailed);
     }
     const auto stored =

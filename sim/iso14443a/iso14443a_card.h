@@ -19,6 +19,7 @@
 namespace rfid::sim {
 
 class MifareClassicCommands;
+class UltralightCommands;
 
 class Iso14443ACard : public CardModel {
 public:
@@ -55,6 +56,8 @@ public:
 
     // The Mifare Classic command set, when the card answers it once selected.
     virtual MifareClassicCommands* mifareClassic() { return nullptr; }
+    // The Ultralight command set, when the card answers it once selected.
+    virtual UltralightCommands* ultralight() { return nullptr; }
 
 protected:
     explicit Iso14443ACard(Bytes uid) : uid_(std::move(uid)) {}

@@ -10,7 +10,21 @@
 // the field the same card is chosen every time. The cards that lose go back to Idle (or
 // Halted), the winner becomes Active and stays selected until the next command's request, a
 // halt, or a failed command.
+//
+// Cards with the same UID send the same bits: no collision shows, so a copy lying beside its
+// original gives no several-cards indication, and both are selected. Both then answer every
+// command: a Mifare authentication fails (8C), since each card answers it with a random number
+// of its own and the two answers collide; an Ultralight command succeeds when both answer it
+// alike (a write reaches both cards) and fails with 84, an error receiving the card's data,
+// when their answers differ.
+//
+// A card command of one command set (Mifare Classic, Ultralight) looks for a card that speaks
+// it: when the card selected does not (its select answer tells), the reader sends a new
+// request, which that card takes as the end of its dialogue and leaves unanswered, and chooses
+// again among the others. Only when no card in the field speaks the set does the command fail
+// with 90. So a field holding a card of each set serves both, each command finding its own.
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -28,12 +42,19 @@ public:
 private:
     struct Selection {
         Iso14443ACard* card = nullptr;
-        bool several = false;  // more than one card answered the request
+        // Cards of different UIDs answered the request: their anticollision bits collided.
+        bool several = false;
+        // Cards with the card's very UID (a copy beside its original): nothing on the air tells
+        // them apart, so the select selects them too and they answer every command with it.
+        std::vector<Iso14443ACard*> twins;
     };
 
+    using Speaks = std::function<bool(Iso14443ACard&)>;
+
     // Request (REQA, or WUPA with `wakeUp`), anticollision and select; nothing when no card
-    // answered the request.
-    std::optional<Selection> selectCard(bool wakeUp);
+    // answered the request. With `speaks`, cards it refuses are passed over while another
+    // answering card is left; the card chosen last is selected even when refused.
+    std::optional<Selection> selectCard(bool wakeUp, const Speaks& speaks = {});
 
     // The selected card knows no command of the set asked for.
     Reply unsupported(Iso14443ACard& card);
@@ -41,10 +62,14 @@ private:
     Reply halt(std::span<const std::uint8_t> data);
     Reply readCardNumber(std::span<const std::uint8_t> data);
     Reply mifareClassic(std::uint8_t command, std::span<const std::uint8_t> data);
-    Reply ultralight(std::span<const std::uint8_t> data);
+    Reply ultralight(std::uint8_t command, std::span<const std::uint8_t> data);
+
+    // Ends the dialogue of the selected card and its twins.
+    void releaseSelected();
 
     std::vector<Iso14443ACard*> cards_;  // in the order of the field description
     Iso14443ACard* selected_ = nullptr;
+    std::vector<Iso14443ACard*> twins_;  // selected with it
 };
 
 }  // namespace rfid::sim

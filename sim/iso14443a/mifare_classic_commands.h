@@ -24,10 +24,12 @@ enum class ValueOperation { Increment, Decrement };
 // dialogue with the reader is over.
 enum class MifareAnswer {
     Done,
-    AuthenticationFailed,  // wrong key, a blocked sector, or a key B that may be read
-    AccessRefused,         // the access conditions or the read-only block 0 forbid it
-    NotAValueBlock,        // a value operation on a block not in the value format
-    Overflow,              // the value would leave the signed 32-bit range
+    AuthenticationFailed,  // wrong key, or a blocked sector
+    // The access conditions or the read-only block 0 forbid it; after an authentication with
+    // a key B that may be read, every access.
+    AccessRefused,
+    NotAValueBlock,  // a value operation on a block not in the value format
+    Overflow,        // the value would leave the signed 32-bit range
 };
 
 constexpr std::size_t kSmallSectorBlocks = 4;

@@ -128,8 +128,8 @@ TEST_F(MifareCliTest, PageOperationsPrintTheLogLinesAndExitByTheReply) {
         {{kS50Field, "mifare", "read", "--start", "08"},
          1,
          {"读卡失败   <T>", "密码认证没通过....", ""}},
-        // a fresh card's key B can be read, so the card refuses it as a key
-        {{kS50Field, "mifare", "read", "--key-b"}, 1, {"读卡失败   <T>", "密码认证没通过....", ""}},
+        // a fresh card's key B can be read: it authenticates, and the card refuses the read
+        {{kS50Field, "mifare", "read", "--key-b"}, 1, {"读卡失败   <T>", "接收卡数据出错....", ""}},
         {{kS50Field, "mifare", "read", "--start", "40"},
          1,
          {"读卡失败   <T>", "要操作的BLOCK不存在....", ""}},

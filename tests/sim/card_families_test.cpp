@@ -98,6 +98,13 @@ const std::vector<FieldFileUse> kUses = {
     {"typeb.json", "RequestFindsTheIdentityCard", "09", "00 | 0C 50 41300A10 00000000 008171"},
     {"typeb.json", "FileIdentifier", "27", "00 | 08 2024030500000001"},
     {"typeb.json", "PlainCardByItsPupi", "0B 5A 42 7E 01", "00"},
+    {"all.json", "UltralightPageDefaultSerialNumber", "E3 00", "00 04A35C1E7B2980"},
+    {"all.json", "UltralightPageDefaultRead", "E0 00 00",
+     "00 04A35C73 1E7B2980 CC480000 E1100600 | 04A35C1E7B2980"},
+    {"ultralight.json", "UltralightPageDefaultRead", "E0 00 00",
+     "00 04A35C73 1E7B2980 CC480000 E1100600 | 04A35C1E7B2980"},
+    {"ultralight.json", "NdefUriRecord", "E0 00 04",
+     "00 0315D101 11550465 78616D70 6C652E63 | 04A35C1E7B2980"},
 };
 
 class ShippedFields : public MifareSession, public ::testing::WithParamInterface<FieldFileUse> {};
@@ -106,6 +113,19 @@ TEST_P(ShippedFields, ServeTheirUse) {
     const FieldFileUse& c = GetParam();
     ASSERT_EQ(control.loadFieldFile((kFields / c.file).string()), "");
     EXPECT_EQ(send(c.command), compact(c.reply));
+}
+
+// The second card of the Ultralight field answers once the first is halted, with its pages 4-7
+// locked.
+class UltralightFieldFile : public MifareSession {};
+
+TEST_F(UltralightFieldFile, HoldsALockedCardBehindTheFirst) {
+    ASSERT_EQ(control.loadFieldFile((kFields / "ultralight.json").string()), "");
+    EXPECT_EQ(send("E3 00"), compact("00 04A35C1E7B2980"));
+    EXPECT_EQ(send("06"), compact("00"));
+    EXPECT_EQ(send("E0 00 04"), compact("00 52454144 204F4E4C 59205041 47455321 04529D6A31C880"));
+    EXPECT_EQ(send("E1 00 01 04 00000000"), compact("01 94"));
+    EXPECT_EQ(send("E1 00 01 08 00000000"), compact("00 04529D6A31C880"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sim, ShippedFields, ::testing::ValuesIn(kUses), [](const auto& info) {

@@ -105,7 +105,9 @@ struct TrailerAccess {
     const char* code;
     const char* access;     // access bytes with general-purpose byte 69; data blocks at 000
     const char* readWithA;  // the trailer as key A reads it
-    const char* readWithB;  // as key B reads it; failure 01 8C where key B may be read
+    // As key B reads it. Where key B may be read it still authenticates, and the card then
+    // refuses the read: failure 01 84.
+    const char* readWithB;
     TrailerParts writeWithA;
     TrailerParts writeWithB;
 };
@@ -116,9 +118,9 @@ void PrintTo(const TrailerAccess& c, std::ostream* out) {
 
 // Key A always reads as zeros; key B where it may not be read.
 const std::vector<TrailerAccess> kTrailerAccess = {
-    {"000", "FF 0F 00 69", "000000000000 FF0F0069 222222222222", "01 8C", {true, false, true}, {}},
-    {"001", "FF 07 80 69", "000000000000 FF078069 222222222222", "01 8C", {true, true, true}, {}},
-    {"010", "7F 0F 08 69", "000000000000 7F0F0869 222222222222", "01 8C", {}, {}},
+    {"000", "FF 0F 00 69", "000000000000 FF0F0069 222222222222", "01 84", {true, false, true}, {}},
+    {"001", "FF 07 80 69", "000000000000 FF078069 222222222222", "01 84", {true, true, true}, {}},
+    {"010", "7F 0F 08 69", "000000000000 7F0F0869 222222222222", "01 84", {}, {}},
     {"011",
      "7F 07 88 69",
      "000000000000 7F078869 000000000000",
@@ -167,7 +169,7 @@ TEST_P(TrailerAccessTest, WritesOnlyThePartsTheKeyMayWrite) {
     const std::string newKeyA = "333333333333";
     const std::string newKeyB = "444444444444";
     const std::string access = compact(c.access).substr(0, 6);
-    const bool keyBReadable = compact(c.readWithB) == "018C";
+    const bool keyBReadable = compact(c.readWithB) == "0184";
     for (const auto& [letter, mode, key, parts] :
          {std::tuple{'A', kIdleKeyA, kKeyA, c.writeWithA},
           std::tuple{'B', kIdleKeyB, kKeyB, c.writeWithB}}) {
@@ -176,7 +178,7 @@ TEST_P(TrailerAccessTest, WritesOnlyThePartsTheKeyMayWrite) {
         const std::string reply =
             send(writeBlocks(mode, 7, key, newKeyA + access + "42" + newKeyB));
         if (letter == 'B' && keyBReadable) {
-            EXPECT_EQ(reply, "018C");
+            EXPECT_EQ(reply, "0194");
             continue;
         }
         EXPECT_EQ(reply, parts.keyA || parts.access || parts.keyB ? ok() : compact("01 94"));
@@ -348,10 +350,15 @@ const std::vector<FieldScene> kMemoryScenes = {
       {writeBlocks(kIdleKeyA, 4, "A0A1A2A3A4A5", kData1), kAuthentication},
       {increment(kIdleKeyA, 1, "A0A1A2A3A4A5", "01000000"), kAuthentication},
       {readBlocks(kIdleKeyA, 4, 1, kFreshKey), ok(kZeros)}}},
-    // The transport access bytes let key B be read, so it is no key.
-    {"FreshKeyBDoesNotAuthenticate",
+    // The transport access bytes let key B be read: it authenticates, a wrong one does not,
+    // and the card refuses every access after it, while the dialogue lasts.
+    {"FreshKeyBAuthenticatesButReachesNothing",
      kOneS50,
-     {{readBlocks(kIdleKeyB, 4, 1, kFreshKey), kAuthentication}}},
+     {{readBlocks(kIdleKeyB, 4, 1, kFreshKey), "01 84"},
+      {writeBlocks(kIdleKeyB, 4, kFreshKey, kData1), "01 94"},
+      {increment(kIdleKeyB, 1, kFreshKey, "01000000"), "01 94"},
+      {readBlocks(kIdleKeyB, 4, 1, "A0A1A2A3A4A5"), kAuthentication},
+      {readBlocks(kIdleKeyA, 4, 1, kFreshKey), ok(kZeros)}}},
     {"TrailerWithBadCopiesBlocksTheSectorForGood",
      kOneS50,
      {{writeBlocks(kIdleKeyA, 7, kFreshKey, "FFFFFFFFFFFF FF078169 FFFFFFFFFFFF"), ok()},

@@ -23,8 +23,8 @@ using apptest::stamped;
 
 namespace {
 
-// The field the program starts on: one S50, UID C4 7E 12 9B, fresh keys, text in block 16 and
-// the value 34816 (00 88 00 00 as stored) in block 4.
+// The field the program starts on: an S50, UID C4 7E 12 9B, fresh keys, text in block 16 and
+// the value 34816 (00 88 00 00 as stored) in block 4, and an Ultralight.
 const QString kUid = QStringLiteral("C47E129B");
 const QString kBlock16 = QStringLiteral(
     "48656C6C6F2066726F6D2053353021"
@@ -209,9 +209,10 @@ void MifarePageTest::operations_data() {
                                << compact("AA 00 0D 23 00 01 FF FF FF FF FF FF 00 20 00 00 0F BB")
                                << QStringList{stamped("操作成功   "), "返回卡ID号为:" + kUid,
                                               "剩余值为为: 00680000", ""};
+    // The field holds an Ultralight too: anticollision chooses the S50, and both answered.
     QTest::newRow("card number") << "Button29" << compact("AA 00 03 25 26 00 00 BB")
                                  << QStringList{stamped("操作成功   "), "", "返回卡号为:" + kUid,
-                                                QStringLiteral("检测到的卡的数量为一张卡.."), ""};
+                                                QStringLiteral("检测到的卡的数量为多张卡.."), ""};
     // Nothing selected the card before the halt.
     QTest::newRow("halt") << "Button16" << compact("AA 00 01 06 07 BB")
                           << QStringList{stamped("HALT操作失败   "), "卡不存在....", ""};
@@ -248,7 +249,9 @@ void MifarePageTest::readsSucceedWithStartValues() {
 }
 
 void MifarePageTest::readCardNumberChoices() {
-    MifareWindow w;
+    // A field of one card, which the halt leaves empty for an "Idle" request.
+    MifareWindow w(0, "mifare.json");
+    const QString oneCardUid = QStringLiteral("3E5A91C7");
     // Halted after the read, the card answers only a wake-up (All).
     w.find<QRadioButton>("yeshalt")->click();
     w.click("Button29");
@@ -260,7 +263,7 @@ void MifarePageTest::readCardNumberChoices() {
     w.f.clearLog();
     w.find<QRadioButton>("reqa5")->click();
     w.click("Button29");
-    QCOMPARE(w.f.log().value(2), "返回卡号为:" + kUid);
+    QCOMPARE(w.f.log().value(2), "返回卡号为:" + oneCardUid);
     QCOMPARE(w.frames(),
              (QStringList{compact("AA 00 03 25 26 01 01 BB"), compact("AA 00 03 25 26 00 00 BB"),
                           compact("AA 00 03 25 52 00 74 BB")}));

@@ -1,0 +1,65 @@
+#include <CLI/CLI.hpp>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "cards/common/image_file.h"
+#include "cards/ultralight/image_shapes.h"
+#include "cards/ultralight/restore.h"
+#include "cli/exit_status.h"
+#include "cli/procedure_pass.h"
+#include "cli/small_file.h"
+#include "cli/ultralight/ultralight_command.h"
+
+namespace rfid::cli {
+
+void addUltralightRestoreCommand(CLI::App& ultralight, Pass& chosen) {
+    struct Input {
+        ultralight::RestoreRequest request;
+        std::string path;
+    };
+    auto input = std::make_shared<Input>();
+    CLI::App* command = ultralight.add_subcommand(
+        "restore",
+        "Write a dump back to the card: every page from page 4 on that the dump knows; pages it "
+        "does not know keep what the card holds. Exit status 0 when every page was written, 3 "
+        "when the card refused some, 64 when the file is no Ultralight dump.");
+    command
+        ->add_option("FILE", input->path,
+                     "The dump, as ultralight dump -o writes it: .json (and any other "
+                     "extension) or .bin")
+        ->required();
+    command->add_flag("--lock", input->request.lock,
+                      "Also write the OTP page (3) and the lock bytes (page 2) after the data "
+                      "pages. Neither can be undone: their bits can only be set");
+    command->add_flag("--all", input->request.all,
+                      "Wake halted cards too (\"All\"; default \"Idle\")");
+    // The file is read when the pass runs, so that a batch may restore a dump it made itself.
+    command->callback([&chosen, input] {
+        chosen = [input = *input](Session& session) -> PassStatus {
+            const auto& shapes = ultralight::imageShapes();
+            const cards::ImageFormat format = cards::imageFormatOf(input.path);
+            const SmallFile file =
+                readSmallFile(input.path, cards::mostImageFileBytes(format, shapes));
+            if (!file.content) {
+                std::cerr << "rfidctl: " << file.error << '\n';
+                return kExitUsage;
+            }
+            const cards::ImageReading reading = cards::readImage(format, *file.content, shapes);
+            if (!reading.image) {
+                std::cerr << "rfidctl: " << input.path << " (" << cards::formatName(format) << ") "
+                          << reading.error << "; nothing was written\n";
+                return kExitUsage;
+            }
+            if (input.request.lock) {
+                std::cerr << "rfidctl: warning: --lock writes the OTP page and the lock bytes "
+                             "from the dump; bits they set can never be cleared, and pages "
+                             "they lock can never be written again\n";
+            }
+            return procedureStatus(
+                ultralight::restoreCard(session, *reading.image, input.request).outcome);
+        };
+    });
+}
+
+}  // namespace rfid::cli
