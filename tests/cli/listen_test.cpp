@@ -73,17 +73,22 @@ TEST(ListenTest, PrintsEachCardAsTheWindowReportsIt) {
         std::vector<std::string> steps;
         std::vector<std::string> options;
         Lines out;
+        // How many of the last lines come only when the port closes (a cut message).
+        std::size_t atClose = 0;
     };
     const std::vector<Case> cases = {
         // at 9600 baud a byte comes about every millisecond
         {{"s50:12345678"}, {}, {std::string(kS50) + "12345678"}},
-        {{"hex:FFFFFF", "pause:150", "s50:12345678"}, {}, {std::string(kS50) + "12345678"}},
+        {{"hex:FFFFFF", "pause:150", "s50:12345678"},
+         {},
+         {"data, no card: FF FF FF", std::string(kS50) + "12345678"}},
         {{"s50:11111111", "pause:150", "s50:22222222"},
          {},
          {std::string(kS50) + "11111111", std::string(kS50) + "22222222"}},
+        // a message cut by a pause is joined with its rest
         {{"hex:000112", "pause:150", "hex:345678", "pause:150", "s50:12345678"},
          {},
-         {std::string(kS50) + "12", std::string(kS50) + "12345678"}},
+         {std::string(kS50) + "12345678", std::string(kS50) + "12345678"}},
         {{"idcard:1122334455667788"},
          {"--baud", "115200"},
          {"中华人民共和国第二代身份证.. 身份证卡的ID号码为： 1122334455667788"}},
@@ -97,21 +102,32 @@ TEST(ListenTest, PrintsEachCardAsTheWindowReportsIt) {
         {{"s50:12345678", "pause:150", "hex:000112"},
          {"--json"},
          {R"({"type":"01","kind":"检测到S50/S70卡","id":"12345678","complete":true})",
-          R"({"type":"01","kind":"检测到S50/S70卡","id":"12","complete":false})"}},
+          R"({"cut":"000112"})"},
+         1},
         {{"hex:0002AB"},
          {"--json", "--trace"},
-         {R"({"block":"0002AB"})",
-          R"({"type":"02","kind":"检测到Ultralight/desfire卡","id":"AB","complete":false})"}},
+         {R"({"block":"0002AB"})", R"({"cut":"0002AB"})"},
+         1},
+        {{"hex:000112"}, {}, {"cut message, no card: 00 01 12"}, 1},
     };
     for (const Case& c : cases) {
         const std::string what = describe(c.options) + " / " + describe(c.steps);
         SerialReaderProcess reader(c.steps);
         Listener listener(reader.path(), c.options);
         ASSERT_TRUE(reader.waitForStep(c.steps.back())) << what;
-        // The last block is handed out once the line has been quiet for a while.
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // Stopped once it has printed what the blocks show, so that no block is cut short by
+        // the stop; what waits for more is printed at the stop.
+        Lines out;
+        while (out.size() < c.out.size() - c.atClose) {
+            const std::optional<std::string> line = listener.process.readLine();
+            ASSERT_TRUE(line) << what;
+            out.push_back(*line);
+        }
         listener.process.signal(SIGTERM);
-        EXPECT_EQ(listener.process.restOfOutput(), c.out) << what;
+        for (std::string& line : listener.process.restOfOutput()) {
+            out.push_back(std::move(line));
+        }
+        EXPECT_EQ(out, c.out) << what;
         EXPECT_EQ(listener.process.wait(), 0) << what << "\n" << listener.err();
         EXPECT_EQ(listener.err(), "") << what;
     }
