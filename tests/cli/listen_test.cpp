@@ -177,6 +177,26 @@ TEST(ListenTest, APortHeldByAnotherListenerIsRefused) {
     EXPECT_EQ(first.process.wait(), 0);
 }
 
+// Cards that cannot be printed are lost to the operator: the listening ends with 74 and the
+// reason, as every other command does.
+TEST(ListenTest, OutputThatCannotBeWrittenEndsWithStatus74) {
+    if (!std::filesystem::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full";
+    }
+    SerialReaderProcess reader({"s50:12345678", "pause:10000"});
+    const std::filesystem::path errPath =
+        std::filesystem::temp_directory_path() /
+        ("rfidctl-listen-full-" + std::to_string(::getpid()) + ".err");
+    ChildProcess listener({"/bin/sh", "-c", std::string("exec \"$0\" listen \"$1\" >/dev/full"),
+                           RFIDCTL_PATH, reader.path()},
+                          errPath.string());
+    EXPECT_EQ(listener.wait(), 74);
+    std::ifstream file(errPath);
+    const std::string err((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(err, "rfidctl listen: cannot write to standard output: No space left on device\n");
+    std::filesystem::remove(errPath);
+}
+
 TEST(ListenTest, WrongUsageAndMissingPorts) {
     struct Case {
         std::vector<std::string> args;
@@ -190,6 +210,9 @@ TEST(ListenTest, WrongUsageAndMissingPorts) {
         {{"listen", "/dev/null", "--address", "01"}, 64, "listen only reads a serial port"},
         {{"listen", "/nonexistent/ttyUSB9"}, 2, "cannot open /nonexistent/ttyUSB9: no such port"},
         {{"listen", "/dev/null"}, 2, "not a serial port"},
+        {{"listen", "/dev/ptmx"},
+         2,
+         "cannot open /dev/ptmx: it is the pseudo-terminal multiplexer"},
         {{"batch", "-"}, 64, "line 1: listen runs until stopped"},
     };
     for (const Case& c : cases) {
