@@ -41,7 +41,9 @@ std::unique_ptr<LogJournal> LogJournal::create(const QString& folder, QString* e
         return nullptr;
     }
     std::unique_ptr<LogJournal> journal(new LogJournal(path, std::move(lock)));
-    if (!journal->file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // It holds every traced frame, keys included: for the user alone, as saved logs are.
+    if (!journal->file_.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                             QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         if (error != nullptr) {
             *error = QStringLiteral("无法写入 %1：%2")
                          .arg(QDir::toNativeSeparators(path), journal->file_.errorString());

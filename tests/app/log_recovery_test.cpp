@@ -5,6 +5,8 @@
 
 #include "app/log_recovery.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -22,9 +24,9 @@ constexpr long kLines = 25000;
 
 // The lines the writer appended, as the view shows them: every third ends in CR LF and leaves
 // an empty line after it.
-std::vector<std::string> writtenLines() {
+std::vector<std::string> writtenLines(long count = kLines) {
     std::vector<std::string> lines;
-    for (long i = 0; i < kLines; ++i) {
+    for (long i = 0; i < count; ++i) {
         lines.push_back("03:04:05 PM  读卡 " + std::to_string(i));
         if (i % 3 == 2) {
             lines.emplace_back();
@@ -83,6 +85,45 @@ private slots:
         QVERIFY(rtfLines(dir.filePath("recovered.txt")) == writtenLines());
         QVERIFY(!QFile::exists(journal));
         QVERIFY(LogJournal::orphans(folder).isEmpty());
+    }
+
+    // A write cut short by the crash leaves a last line without its line break: it is counted
+    // and saved like the others.
+    void aLastLineWithoutItsLineBreakIsKept() {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("journal");
+        const QString journal = killedWriterJournal(folder, 30);
+        QVERIFY(!journal.isEmpty());
+        QFile file(journal);
+        QVERIFY(file.open(QIODevice::Append));
+        const std::string cut = "03:04:05 PM  写到一半";
+        file.write(cut.data(), static_cast<qint64>(cut.size()));
+        file.close();
+
+        apptest::ScriptedDialogs dialogs;
+        apptest::RecordingErrors errors;
+        dialogs.confirmations = {true};
+        dialogs.answers = {dir.filePath("recovered.txt")};
+        offerRecovery(nullptr, dialogs, errors, folder);
+        std::vector<std::string> expected = writtenLines(30);
+        expected.push_back(cut);
+        QCOMPARE(dialogs.questions.size(), 1);
+        QVERIFY2(dialogs.questions.front().contains(QStringLiteral("（%1 行").arg(expected.size())),
+                 qPrintable(dialogs.questions.front()));
+        QVERIFY(rtfLines(dir.filePath("recovered.txt")) == expected);
+    }
+
+    // The journal holds every traced frame, keys included: the user's alone.
+    void theJournalIsPrivate() {
+        QTemporaryDir dir;
+        QString error;
+        const mode_t mask = ::umask(022);
+        auto journal = LogJournal::create(dir.path(), &error);
+        ::umask(mask);
+        QVERIFY2(journal, qPrintable(error));
+        struct stat status {};
+        QCOMPARE(::stat(QFile::encodeName(journal->path()).constData(), &status), 0);
+        QCOMPARE(status.st_mode & 0777, mode_t{0600});
     }
 
     void answersDecideWhatBecomesOfIt_data() {
