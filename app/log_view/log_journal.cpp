@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <string>
 
+#include "app/log_view/journal_lines.h"
+
 #ifdef Q_OS_UNIX
 #include <unistd.h>
 #endif
@@ -102,25 +104,12 @@ bool LogJournal::readLines(const QString& path, const std::function<void(std::st
     if (!file.open(QIODevice::ReadOnly)) {
         return false;
     }
-    std::string carried;
+    rfid::JournalLines lines(each);
     QByteArray block;
     while (!(block = file.read(kReadBlock)).isEmpty()) {
-        std::string_view rest(block.constData(), static_cast<std::size_t>(block.size()));
-        for (std::size_t end; (end = rest.find('\n')) != std::string_view::npos;) {
-            if (carried.empty()) {
-                each(rest.substr(0, end));
-            } else {
-                carried.append(rest.substr(0, end));
-                each(carried);
-                carried.clear();
-            }
-            rest.remove_prefix(end + 1);
-        }
-        carried.append(rest);
+        lines.add(std::string_view(block.constData(), static_cast<std::size_t>(block.size())));
     }
-    if (!carried.empty()) {
-        each(carried);
-    }
+    lines.finish();
     return file.error() == QFileDevice::NoError;
 }
 
