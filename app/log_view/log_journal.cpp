@@ -9,7 +9,10 @@
 #include "app/log_view/journal_lines.h"
 
 #ifdef Q_OS_UNIX
+#include <signal.h>
 #include <unistd.h>
+
+#include <cerrno>
 #endif
 
 namespace {
@@ -21,12 +24,52 @@ const QString kLockSuffix = QStringLiteral(".lock");
 // Reading a journal a block at a time keeps recovery of a long log small in memory.
 constexpr qint64 kReadBlock = 1 << 20;
 
+bool heldByARunningProgram(const QLockFile& lock) {
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (!lock.getLockInfo(&pid, &host, &application)) {
+        return false;
+    }
+#ifdef Q_OS_UNIX
+    return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+#else
+    return true;
+#endif
+}
+
+// Why the lock beside a new journal could not be made: most often the folder takes no file (it
+// is read-only, or the disk is full), which a file made there says better than the lock does.
+QString lockFailure(const QString& folder, const QString& path, QLockFile::LockError lockError) {
+    if (lockError != QLockFile::LockFailedError) {
+        QFile probe(QDir(folder).filePath(
+            QStringLiteral(".probe-%1").arg(QCoreApplication::applicationPid())));
+        if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            return QStringLiteral("无法写入文件夹 %1：%2")
+                .arg(QDir::toNativeSeparators(folder), probe.errorString());
+        }
+        const bool written = probe.write("0", 1) == 1 && probe.flush();
+        const QString reason = probe.errorString();
+        probe.close();
+        probe.remove();
+        if (!written) {
+            return QStringLiteral("无法写入文件夹 %1：%2")
+                .arg(QDir::toNativeSeparators(folder), reason);
+        }
+    }
+    return QStringLiteral("无法锁定 %1").arg(QDir::toNativeSeparators(path));
+}
+
 }  // namespace
 
 std::unique_ptr<LogJournal> LogJournal::create(const QString& folder, QString* error) {
     if (!QDir().mkpath(folder)) {
         if (error != nullptr) {
-            *error = QStringLiteral("无法创建文件夹 %1").arg(QDir::toNativeSeparators(folder));
+            const QFileInfo info(folder);
+            *error = QStringLiteral("无法创建文件夹 %1%2")
+                         .arg(QDir::toNativeSeparators(folder),
+                              info.exists() && !info.isDir() ? QStringLiteral("：它是一个文件")
+                                                             : QString());
         }
         return nullptr;
     }
@@ -38,7 +81,7 @@ std::unique_ptr<LogJournal> LogJournal::create(const QString& folder, QString* e
     lock->setStaleLockTime(0);
     if (!lock->tryLock(0)) {
         if (error != nullptr) {
-            *error = QStringLiteral("无法锁定 %1").arg(QDir::toNativeSeparators(path));
+            *error = lockFailure(folder, path, lock->error());
         }
         return nullptr;
     }
@@ -93,6 +136,10 @@ QStringList LogJournal::orphans(const QString& folder) {
         lock.setStaleLockTime(0);
         if (lock.tryLock(0)) {
             lock.unlock();
+            found << path;
+        } else if (!heldByARunningProgram(lock)) {
+            // A folder that takes no lock (read-only, or a full disk) still holds the journals
+            // of programs that have gone: they can be saved, if not removed.
             found << path;
         }
     }

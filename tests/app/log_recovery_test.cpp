@@ -5,11 +5,14 @@
 
 #include "app/log_recovery.h"
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <string>
@@ -124,6 +127,54 @@ private slots:
         struct stat status {};
         QCOMPARE(::stat(QFile::encodeName(journal->path()).constData(), &status), 0);
         QCOMPARE(status.st_mode & 0777, mode_t{0600});
+    }
+
+    // A cache folder that takes no file: the journal cannot be made, the reason is the real
+    // one, and the window says so; the journals an earlier run left there are still offered.
+    void aReadOnlyFolderSaysWhyAndStillOffersItsJournals() {
+        QTemporaryDir dir;
+        const QString mountPoint = dir.filePath("cache");
+        QVERIFY(QDir().mkpath(mountPoint));
+        const QByteArray target = QFile::encodeName(mountPoint);
+        if (::mount("rfid-test", target.constData(), "tmpfs", 0, "size=1m") != 0) {
+            QSKIP("cannot mount a tmpfs here (the test needs root)");
+        }
+        const QString folder = QDir(mountPoint).filePath("journal");
+        const QString journal = killedWriterJournal(folder, 30);
+        const bool readOnly =
+            !journal.isEmpty() && ::mount("rfid-test", target.constData(), "tmpfs",
+                                          MS_REMOUNT | MS_RDONLY, "size=1m") == 0;
+        QString error;
+        const bool created = readOnly && LogJournal::create(folder, &error) != nullptr;
+        const QStringList orphans = readOnly ? LogJournal::orphans(folder) : QStringList{};
+        QString saveError;
+        const bool saved = saveJournalAsRtf(journal, dir.filePath("recovered.rtf"), &saveError);
+        ::umount(target.constData());
+        QVERIFY(!journal.isEmpty());
+        QVERIFY(readOnly);
+        QVERIFY(!created);
+        QVERIFY2(error.contains(QStringLiteral("Read-only file system")), qPrintable(error));
+        QCOMPARE(orphans, QStringList{journal});
+        QVERIFY2(saved, qPrintable(saveError));
+        QVERIFY(rtfLines(dir.filePath("recovered.rtf")) == writtenLines(30));
+
+        QStatusBar bar;
+        showJournalOff(&bar, error);
+        auto* shown = bar.findChild<QLabel*>(QStringLiteral("JournalStatus"));
+        QVERIFY(shown != nullptr);
+        QCOMPARE(shown->text(), QStringLiteral("日志未受崩溃保护"));
+        QCOMPARE(shown->toolTip(), error);
+    }
+
+    // XDG_CACHE_HOME naming a file: the folder cannot be made, and that is the reason given.
+    void aCacheFolderThatIsAFileIsNamedAsSuch() {
+        QTemporaryDir dir;
+        QFile file(dir.filePath("cache"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QString error;
+        QVERIFY(!LogJournal::create(QDir(dir.filePath("cache")).filePath("journal"), &error));
+        QVERIFY2(error.contains(QStringLiteral("无法创建文件夹")), qPrintable(error));
     }
 
     void answersDecideWhatBecomesOfIt_data() {
