@@ -100,6 +100,7 @@ int runApplication(int argc, char** argv) {
             window.logView()->setJournal(std::move(journal));
         } else {
             std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
+            showJournalOff(window.statusBar(), error);
         }
     });
     if (!fieldError.isEmpty()) {

@@ -2,8 +2,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLocale>
 #include <QStandardPaths>
+#include <QStatusBar>
 
 #include "app/log_view/log_journal.h"
 #include "app/log_view/rtf_document.h"
@@ -71,4 +73,12 @@ void offerRecovery(QWidget* parent, Dialogs& dialogs, ErrorReporter& errors,
             LogJournal::discard(journal);
         }
     }
+}
+
+void showJournalOff(QStatusBar* bar, const QString& reason) {
+    auto* label = new QLabel(QStringLiteral("日志未受崩溃保护"), bar);
+    label->setObjectName(QStringLiteral("JournalStatus"));
+    label->setToolTip(reason);
+    label->setFrameShape(QFrame::StyledPanel);
+    bar->addPermanentWidget(label);
 }

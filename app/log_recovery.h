@@ -7,6 +7,7 @@
 
 class Dialogs;
 class ErrorReporter;
+class QStatusBar;
 class QWidget;
 
 // Where the program keeps its journals: a folder of the user's cache.
@@ -19,3 +20,7 @@ void offerRecovery(QWidget* parent, Dialogs& dialogs, ErrorReporter& errors, con
 // Writes the journal at `journal` as the log's rich text document to `target`; false with the
 // reason in `error` when it could not.
 bool saveJournalAsRtf(const QString& journal, const QString& target, QString* error);
+
+// Says in the status bar that the log has no journal, so a crash would lose it, with the reason
+// as the tool tip.
+void showJournalOff(QStatusBar* bar, const QString& reason);

@@ -71,6 +71,7 @@ void SerialPort::close() {
     line_->stop();
     reading_.join();
     Comm1ReceiveData();
+    receiver_.finish(session_);
     line_.reset();
 }
 
@@ -81,7 +82,7 @@ void SerialPort::Comm1ReceiveData() {
         blocks.swap(blocks_);
     }
     for (const rfid::SerialBlock& block : blocks) {
-        rfid::receiveSerialBytes(session_, block.data(), block.size());
+        receiver_.receive(session_, block.data(), block.size());
     }
 }
 
@@ -92,6 +93,7 @@ void SerialPort::portLost(quint64 opening, const QString& reason) {
     // The reading thread has ended: it posted this as its last act.
     reading_.join();
     Comm1ReceiveData();
+    receiver_.finish(session_);
     line_.reset();
     emit lost(reason);
 }

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "link/serial_blocks.h"
+#include "link/serial_receive.h"
 #include "link/session.h"
 
 namespace rfid::serial {
@@ -73,4 +74,5 @@ private:
     quint64 opening_ = 0;
     std::mutex blocksMutex_;
     std::deque<rfid::SerialBlock> blocks_;
+    rfid::SerialReceiver receiver_;
 };

@@ -12,36 +12,74 @@ namespace {
 
 constexpr int kDefaultBaudRate = 9600;
 
+std::string spacedTrace(const std::vector<std::uint8_t>& bytes) {
+    std::string ignored;
+    return appendSerialBytes(ignored, bytes.data(), bytes.size());
+}
+
 }  // namespace
 
 CardPrinter::CardPrinter(std::ostream& out, bool trace, bool json)
     : out_(out), trace_(trace), json_(json) {}
 
-void CardPrinter::print(const SerialBlock& block) {
-    const std::string trace = appendSerialBytes(received_, block.data(), block.size());
+bool CardPrinter::print(const SerialBlock& block) {
     if (trace_) {
         if (json_) {
             out_ << nlohmann::ordered_json{{"block", bytesToHex(block)}}.dump() << '\n';
         } else {
-            out_ << trace << '\n';
+            std::string ignored;
+            out_ << appendSerialBytes(ignored, block.data(), block.size()) << '\n';
         }
     }
-    if (const std::optional<CardDetection> card = detectCard(received_)) {
-        if (json_) {
-            out_ << nlohmann::ordered_json{{"type", card->code},
-                                           {"kind", card->firstLine},
-                                           {"id", card->identifier},
-                                           {"complete", card->complete}}
-                        .dump()
-                 << '\n';
-        } else {
-            out_ << card->firstLine << ' ' << card->secondLine << card->identifier << '\n';
-        }
-        received_.clear();
-    } else {
-        dropUnmatchedMessage(received_);
+    for (const SerialMessage& message : reader_.read(block.data(), block.size())) {
+        show(message);
     }
     out_.flush();
+    return out_.good();
+}
+
+bool CardPrinter::finish() {
+    for (const SerialMessage& message : reader_.finish()) {
+        show(message);
+    }
+    out_.flush();
+    return out_.good();
+}
+
+void CardPrinter::show(const SerialMessage& message) {
+    const std::string hex = bytesToHex(message.bytes);
+    switch (message.kind) {
+        case SerialMessage::Kind::Card:
+            if (json_) {
+                out_ << nlohmann::ordered_json{{"type", message.card->codeText},
+                                               {"kind", message.card->firstLine},
+                                               {"id", hex.substr(4)},
+                                               {"complete", true}}
+                            .dump()
+                     << '\n';
+            } else {
+                out_ << message.card->firstLine << ' ' << message.card->secondLine << hex.substr(4)
+                     << '\n';
+            }
+            return;
+        case SerialMessage::Kind::Cut:
+            if (json_) {
+                out_ << nlohmann::ordered_json{{"cut", hex}}.dump() << '\n';
+            } else {
+                out_ << "cut message, no card:" << spacedTrace(message.bytes) << '\n';
+            }
+            return;
+        case SerialMessage::Kind::Data:
+            if (trace_) {
+                return;  // the block was shown as it came
+            }
+            if (json_) {
+                out_ << nlohmann::ordered_json{{"data", hex}}.dump() << '\n';
+            } else {
+                out_ << "data, no card:" << spacedTrace(message.bytes) << '\n';
+            }
+            return;
+    }
 }
 
 void addListenCommand(CLI::App& app, Pass&) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cli/request.h"
+#include "link/card_messages.h"
 #include "link/serial_blocks.h"
 
 namespace CLI {
@@ -27,18 +28,24 @@ int runListenCommand(const CLI::App& listen, const GlobalOptions& options, std::
                      std::ostream& err);
 
 // Prints the blocks of one port: with `trace`, each block as it came; then each card detected,
-// on one line with the card kind and the identifier as the window reports them, or as one JSON
-// object a line. Blocks are read as the window's card detection reads ReceivedHex.
+// on one line with the card kind and the identifier as the window reports them, a message cut
+// short and data that is no message each on a line of their own (data not again with `trace`),
+// or each as one JSON object a line.
 class CardPrinter {
 public:
     CardPrinter(std::ostream& out, bool trace, bool json);
-    void print(const SerialBlock& block);
+    // False once the output could not be written.
+    bool print(const SerialBlock& block);
+    // The port is closing: a message still waiting for its rest is printed as cut.
+    bool finish();
 
 private:
+    void show(const SerialMessage& message);
+
     std::ostream& out_;
     bool trace_;
     bool json_;
-    std::string received_;
+    CardMessageReader reader_;
 };
 
 }  // namespace rfid::cli

@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 
 #include "cli/exit_status.h"
 #include "cli/listen_command.h"
@@ -78,8 +80,30 @@ int runListenCommand(const CLI::App& listen, const GlobalOptions& options, std::
     }
     stopOnSignals.watch(*line);
     CardPrinter printer(out, options.trace, json);
-    const std::optional<std::string> lost =
-        line->run([&printer](SerialBlock block) { printer.print(block); });
+    // What cannot be printed is lost to the operator: the listening ends there, as any other
+    // command ends when its output cannot be written.
+    int outputError = 0;
+    const auto printed = [&outputError, &line](bool written) {
+        if (!written && outputError == 0) {
+            outputError = errno != 0 ? errno : EIO;
+            line->stop();
+        }
+    };
+    const std::optional<std::string> lost = line->run([&](SerialBlock block) {
+        if (outputError == 0) {
+            errno = 0;
+            printed(printer.print(block));
+        }
+    });
+    if (outputError == 0) {
+        errno = 0;
+        printed(printer.finish());
+    }
+    if (outputError != 0) {
+        err << "rfidctl listen: cannot write to standard output: " << std::strerror(outputError)
+            << '\n';
+        return kExitOutput;
+    }
     if (lost) {
         err << "rfidctl listen: " << port << " was lost: " << *lost << '\n';
         return kExitNoReply;

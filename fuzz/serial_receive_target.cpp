@@ -1,7 +1,7 @@
 // Bytes arriving on the serial port in blocks of any size, in every reading state: ReceivedHex
 // stays compact upper-case hex of the newest bytes not yet reported and never passes its bound,
-// the debugging state traces each block, and the card detection state reports a card as soon as
-// one is there and keeps nothing that names no card.
+// the debugging state traces each block, and the card detection state keeps no more than the
+// start of one message; read for cards, every byte received is shown exactly once.
 
 #include <algorithm>
 #include <cstdint>
@@ -53,6 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                               rfid::ReadingState::CardDetect};
     session.readingState = kStates[input.byte() % 3];
 
+    rfid::SerialReceiver receiver;
     std::size_t runBudget = rfid::kSerialTextLimit / 2 + 4096;
     while (!input.empty()) {
         // A block is its length and its bytes; a length of 0 is a run instead, a byte and a
@@ -76,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string tailBefore =
             session.ReceivedHex.substr(sizeBefore - std::min<std::size_t>(sizeBefore, 16));
         const std::size_t linesBefore = lines.size();
-        rfid::receiveSerialBytes(session, block.data(), block.size());
+        receiver.receive(session, block.data(), block.size());
         // What the block added; the whole text is checked once the blocks are in.
         const std::string_view text = session.ReceivedHex;
         FUZZ_CHECK(text.size() % 2 == 0);
@@ -102,25 +103,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 FUZZ_CHECK(lines.back().size() == 3 * block.size());
                 break;
             case rfid::ReadingState::CardDetect:
-                // Either a card was reported (two lines, reply cleared) or what is left is too
-                // short to name one yet.
-                if (lines.size() == linesBefore) {
-                    FUZZ_CHECK(session.ReceivedHex.size() < 4);
-                } else {
-                    FUZZ_CHECK(lines.size() == linesBefore + 2 && session.ReceivedHex.empty());
-                }
+                // Only the start of a message waits: less than the longest message, 10 bytes.
+                FUZZ_CHECK(session.ReceivedHex.size() < 20);
                 break;
         }
     }
 
     FUZZ_CHECK(rfid::fuzz::isCompactUpperHex(session.ReceivedHex));
 
-    // checkcard on whatever text ReceivedHex may hold.
-    session.ReceivedHex = std::string(reinterpret_cast<const char*>(data), size);
-    const std::vector<std::string> card = rfid::cardDetectionLines(session.ReceivedHex);
-    const std::size_t linesBefore = lines.size();
-    rfid::checkcard(session);
-    FUZZ_CHECK(lines.size() == linesBefore + card.size());
-    FUZZ_CHECK(size == 0 || card.empty() == !session.ReceivedHex.empty());
+    // The whole input as blocks of 7 bytes, read for cards: each byte is shown once, in order,
+    // as part of a card, a cut message or data.
+    rfid::CardMessageReader reader;
+    std::vector<std::uint8_t> shown;
+    const auto show = [&shown](const std::vector<rfid::SerialMessage>& messages) {
+        for (const rfid::SerialMessage& message : messages) {
+            FUZZ_CHECK(!message.bytes.empty());
+            if (message.kind == rfid::SerialMessage::Kind::Card) {
+                FUZZ_CHECK(message.card != nullptr &&
+                           message.bytes.size() == 2 + message.card->idDigits / 2);
+            }
+            shown.insert(shown.end(), message.bytes.begin(), message.bytes.end());
+        }
+    };
+    for (std::size_t at = 0; at < size; at += 7) {
+        show(reader.read(data + at, std::min<std::size_t>(7, size - at)));
+    }
+    show(reader.finish());
+    FUZZ_CHECK(shown == std::vector<std::uint8_t>(data, data + size));
     return 0;
 }

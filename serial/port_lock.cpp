@@ -2,12 +2,13 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
-#include <fstream>
+#include <cstring>
 #include <string>
 
 namespace rfid::serial {
@@ -15,31 +16,37 @@ namespace {
 
 constexpr std::string_view kDevFolder = "/dev/";
 
-// The first number on the file's first line; 0 when there is none.
-pid_t lockFilePid(const std::string& path) {
-    std::ifstream file(path);
-    std::string line;
-    if (!file || !std::getline(file, line)) {
-        return 0;
-    }
-    const std::size_t first = line.find_first_not_of(" \t");
-    if (first == std::string::npos) {
-        return 0;
-    }
-    long pid = 0;
-    const auto [end, error] = std::from_chars(line.data() + first, line.data() + line.size(), pid);
-    (void)end;
-    return error == std::errc() && pid > 0 && pid <= INT32_MAX ? static_cast<pid_t>(pid) : 0;
-}
-
 bool isRunning(pid_t pid) {
     return ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
-// The live process named in `path`; 0 for a missing, unreadable or stale lock.
-pid_t liveHolder(const std::string& path) {
-    const pid_t pid = lockFilePid(path);
-    return pid != 0 && isRunning(pid) ? pid : 0;
+std::string kindOf(mode_t mode) {
+    if (S_ISFIFO(mode)) {
+        return "a FIFO";
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return "a device";
+    }
+    if (S_ISDIR(mode)) {
+        return "a folder";
+    }
+    if (S_ISSOCK(mode)) {
+        return "a socket";
+    }
+    return "not a regular file";
+}
+
+// Who a lock file at `path` says holds the port: nobody for a missing or stale lock.
+PortHold holdOf(const std::string& path) {
+    const LockFile lock = readLockFile(path);
+    PortHold hold;
+    if (lock.state == LockFile::State::Unusable) {
+        hold.unusableLock = path + " (" + lock.problem + ")";
+    } else if (lock.state == LockFile::State::Read) {
+        const pid_t pid = lockFilePid(lock.text);
+        hold.process = pid != 0 && isRunning(pid) ? pid : 0;
+    }
+    return hold;
 }
 
 // What a lock file holds: the process id, the program's name and the host, as Qt's lock files
@@ -59,6 +66,70 @@ std::string lockText() {
 
 }  // namespace
 
+pid_t lockFilePid(std::string_view text) {
+    const std::string_view line = text.substr(0, text.find('\n'));
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return 0;
+    }
+    long long pid = 0;
+    const auto [end, error] = std::from_chars(line.data() + first, line.data() + line.size(), pid);
+    (void)end;
+    return error == std::errc() && pid > 0 && pid <= INT32_MAX ? static_cast<pid_t>(pid) : 0;
+}
+
+LockFile readLockFile(const std::string& path) {
+    LockFile lock;
+    // Without waiting (a FIFO would block the open until a writer came) and without following
+    // a link to somewhere else.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) {
+            return lock;
+        }
+        lock.state = LockFile::State::Unusable;
+        lock.problem = errno == ELOOP ? "a symbolic link" : std::strerror(errno);
+        return lock;
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        lock.state = LockFile::State::Unusable;
+        lock.problem = kindOf(status.st_mode);
+        ::close(fd);
+        return lock;
+    }
+    // One byte past the limit tells a file that grew after the check from one that fits.
+    std::string text(kLockFileLimit + 1, '\0');
+    std::size_t got = 0;
+    while (got < text.size()) {
+        const ssize_t count = ::read(fd, text.data() + got, text.size() - got);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            break;
+        }
+        got += static_cast<std::size_t>(count);
+    }
+    ::close(fd);
+    if (got > kLockFileLimit) {
+        lock.state = LockFile::State::Unusable;
+        lock.problem = "larger than " + std::to_string(kLockFileLimit) + " bytes";
+        return lock;
+    }
+    text.resize(got);
+    lock.state = LockFile::State::Read;
+    lock.text = std::move(text);
+    return lock;
+}
+
+std::string PortHold::description() const {
+    if (process != 0) {
+        return "process " + std::to_string(process);
+    }
+    return "the lock file " + unusableLock;
+}
+
 std::vector<std::string> defaultLockFolders() {
     return {"/var/lock", "/run/lock"};
 }
@@ -74,19 +145,23 @@ std::string lockFileName(std::string_view devicePath) {
     return "LCK.." + name;
 }
 
-pid_t portHolder(std::string_view devicePath, const std::vector<std::string>& folders) {
+PortHold portHold(std::string_view devicePath, const std::vector<std::string>& folders) {
     const std::string name = lockFileName(devicePath);
     for (const std::string& folder : folders) {
-        if (const pid_t pid = liveHolder(folder + "/" + name)) {
-            return pid;
+        if (PortHold hold = holdOf(folder + "/" + name); hold.held()) {
+            return hold;
         }
     }
-    return 0;
+    return {};
+}
+
+pid_t portHolder(std::string_view devicePath, const std::vector<std::string>& folders) {
+    return portHold(devicePath, folders).process;
 }
 
 PortLock::PortLock(std::string devicePath, const std::vector<std::string>& folders) {
-    holder_ = portHolder(devicePath, folders);
-    if (holder_ != 0) {
+    hold_ = portHold(devicePath, folders);
+    if (hold_.held()) {
         return;
     }
     const std::string name = lockFileName(devicePath);
@@ -110,7 +185,7 @@ PortLock::PortLock(std::string devicePath, const std::vector<std::string>& folde
                 break;  // this folder cannot be written: try the next
             }
             // Another program made it in between, or it is stale.
-            if ((holder_ = liveHolder(path)) != 0) {
+            if ((hold_ = holdOf(path)).held()) {
                 return;
             }
             ::unlink(path.c_str());

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -10,6 +12,8 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 
 namespace rfid::serial {
@@ -38,6 +42,27 @@ std::int64_t nowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+
+// Terminals that are no serial line, though they answer as terminals do: the controlling
+// terminal, the console, the pseudo-terminal multiplexer (opening it makes a new terminal), and
+// the virtual consoles.
+std::optional<std::string> notASerialLine(dev_t device) {
+    const unsigned int kind = major(device);
+    const unsigned int number = minor(device);
+    if (kind == 5 && number == 0) {
+        return "it is the controlling terminal, not a serial port";
+    }
+    if (kind == 5 && number == 1) {
+        return "it is the system console, not a serial port";
+    }
+    if (kind == 5 && number == 2) {
+        return "it is the pseudo-terminal multiplexer, not a serial port";
+    }
+    if (kind == 4 && number < 64) {
+        return "it is a virtual console, not a serial port";
+    }
+    return std::nullopt;
 }
 
 bool configure(int fd, speed_t speed) {
@@ -85,25 +110,43 @@ std::unique_ptr<SerialLine> SerialLine::open(const std::string& path, int baudRa
         *error = std::to_string(baudRate) + " baud is not a rate the reader offers";
         return nullptr;
     }
+    // The lock names the device itself, so that a link to it and its own name cannot give the
+    // port two readers.
+    char resolved[PATH_MAX];
+    const std::string device = ::realpath(path.c_str(), resolved) != nullptr ? resolved : path;
+    struct stat status {};
+    if (::stat(device.c_str(), &status) == 0 && S_ISCHR(status.st_mode)) {
+        if (std::optional<std::string> refusal = notASerialLine(status.st_rdev)) {
+            *error = std::move(*refusal);
+            return nullptr;
+        }
+    }
     // A port another program holds open already has DTR raised, so opening it to learn that
     // it is held changes nothing on the line.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(device.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         *error = openFailure(errno);
         return nullptr;
     }
-    if (!::isatty(fd)) {
+    if (!::isatty(fd) || ::fstat(fd, &status) != 0) {
         *error = "not a serial port";
         ::close(fd);
         return nullptr;
     }
-    auto lock = std::make_unique<PortLock>(path);
-    if (!lock->taken()) {
-        *error = "in use by another program (process " + std::to_string(lock->holder()) + ")";
+    if (std::optional<std::string> refusal = notASerialLine(status.st_rdev)) {
+        *error = std::move(*refusal);
         ::close(fd);
         return nullptr;
     }
-    if (!configure(fd, *speed)) {
+    auto lock = std::make_unique<PortLock>(device);
+    if (!lock->taken()) {
+        *error = "in use by another program (" + lock->hold().description() + ")";
+        ::close(fd);
+        return nullptr;
+    }
+    // Left as it was found when the port is let go of.
+    termios found{};
+    if (::tcgetattr(fd, &found) != 0 || !configure(fd, *speed)) {
         *error = "not a serial port";
         ::close(fd);
         return nullptr;
@@ -119,13 +162,17 @@ std::unique_ptr<SerialLine> SerialLine::open(const std::string& path, int baudRa
         ::close(fd);
         return nullptr;
     }
-    return std::unique_ptr<SerialLine>(new SerialLine(fd, wake[0], wake[1], std::move(lock)));
+    return std::unique_ptr<SerialLine>(
+        new SerialLine(fd, wake[0], wake[1], std::move(lock), found));
 }
 
-SerialLine::SerialLine(int fd, int wakeRead, int wakeWrite, std::unique_ptr<PortLock> lock)
-    : fd_(fd), wakeRead_(wakeRead), wakeWrite_(wakeWrite), lock_(std::move(lock)) {}
+SerialLine::SerialLine(int fd, int wakeRead, int wakeWrite, std::unique_ptr<PortLock> lock,
+                       const termios& found)
+    : fd_(fd), wakeRead_(wakeRead), wakeWrite_(wakeWrite), lock_(std::move(lock)), found_(found) {}
 
 SerialLine::~SerialLine() {
+    ::tcsetattr(fd_, TCSANOW, &found_);
+    ::ioctl(fd_, TIOCNXCL);
     ::close(fd_);
     ::close(wakeRead_);
     ::close(wakeWrite_);

@@ -5,6 +5,8 @@
 // lock file, because two programs reading one port each get only some of its bytes. Received
 // bytes are handed out in blocks as link/serial_blocks.h gathers them.
 
+#include <termios.h>
+
 #include <atomic>
 #include <memory>
 #include <optional>
@@ -43,7 +45,8 @@ public:
     void stop();
 
 private:
-    SerialLine(int fd, int wakeRead, int wakeWrite, std::unique_ptr<PortLock> lock);
+    SerialLine(int fd, int wakeRead, int wakeWrite, std::unique_ptr<PortLock> lock,
+               const termios& found);
     // Reads what the port holds now, without waiting.
     void readWaiting(SerialBlocks& blocks);
 
@@ -52,6 +55,7 @@ private:
     int wakeWrite_;
     std::atomic<bool> stopping_{false};
     std::unique_ptr<PortLock> lock_;
+    termios found_;  // the terminal's settings before the opening
 };
 
 }  // namespace rfid::serial

@@ -6,8 +6,13 @@
 #include <QFileInfo>
 #include <string>
 
+#include "app/log_view/journal_lines.h"
+
 #ifdef Q_OS_UNIX
+#include <signal.h>
 #include <unistd.h>
+
+#include <cerrno>
 #endif
 
 namespace {
@@ -19,12 +24,52 @@ const QString kLockSuffix = QStringLiteral(".lock");
 // Reading a journal a block at a time keeps recovery of a long log small in memory.
 constexpr qint64 kReadBlock = 1 << 20;
 
+bool heldByARunningProgram(const QLockFile& lock) {
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (!lock.getLockInfo(&pid, &host, &application)) {
+        return false;
+    }
+#ifdef Q_OS_UNIX
+    return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+#else
+    return true;
+#endif
+}
+
+// Why the lock beside a new journal could not be made: most often the folder takes no file (it
+// is read-only, or the disk is full), which a file made there says better than the lock does.
+QString lockFailure(const QString& folder, const QString& path, QLockFile::LockError lockError) {
+    if (lockError != QLockFile::LockFailedError) {
+        QFile probe(QDir(folder).filePath(
+            QStringLiteral(".probe-%1").arg(QCoreApplication::applicationPid())));
+        if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            return QStringLiteral("无法写入文件夹 %1：%2")
+                .arg(QDir::toNativeSeparators(folder), probe.errorString());
+        }
+        const bool written = probe.write("0", 1) == 1 && probe.flush();
+        const QString reason = probe.errorString();
+        probe.close();
+        probe.remove();
+        if (!written) {
+            return QStringLiteral("无法写入文件夹 %1：%2")
+                .arg(QDir::toNativeSeparators(folder), reason);
+        }
+    }
+    return QStringLiteral("无法锁定 %1").arg(QDir::toNativeSeparators(path));
+}
+
 }  // namespace
 
 std::unique_ptr<LogJournal> LogJournal::create(const QString& folder, QString* error) {
     if (!QDir().mkpath(folder)) {
         if (error != nullptr) {
-            *error = QStringLiteral("无法创建文件夹 %1").arg(QDir::toNativeSeparators(folder));
+            const QFileInfo info(folder);
+            *error = QStringLiteral("无法创建文件夹 %1%2")
+                         .arg(QDir::toNativeSeparators(folder),
+                              info.exists() && !info.isDir() ? QStringLiteral("：它是一个文件")
+                                                             : QString());
         }
         return nullptr;
     }
@@ -36,12 +81,14 @@ std::unique_ptr<LogJournal> LogJournal::create(const QString& folder, QString* e
     lock->setStaleLockTime(0);
     if (!lock->tryLock(0)) {
         if (error != nullptr) {
-            *error = QStringLiteral("无法锁定 %1").arg(QDir::toNativeSeparators(path));
+            *error = lockFailure(folder, path, lock->error());
         }
         return nullptr;
     }
     std::unique_ptr<LogJournal> journal(new LogJournal(path, std::move(lock)));
-    if (!journal->file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // It holds every traced frame, keys included: for the user alone, as saved logs are.
+    if (!journal->file_.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                             QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         if (error != nullptr) {
             *error = QStringLiteral("无法写入 %1：%2")
                          .arg(QDir::toNativeSeparators(path), journal->file_.errorString());
@@ -90,6 +137,10 @@ QStringList LogJournal::orphans(const QString& folder) {
         if (lock.tryLock(0)) {
             lock.unlock();
             found << path;
+        } else if (!heldByARunningProgram(lock)) {
+            // A folder that takes no lock (read-only, or a full disk) still holds the journals
+            // of programs that have gone: they can be saved, if not removed.
+            found << path;
         }
     }
     return found;
@@ -100,25 +151,12 @@ bool LogJournal::readLines(const QString& path, const std::function<void(std::st
     if (!file.open(QIODevice::ReadOnly)) {
         return false;
     }
-    std::string carried;
+    rfid::JournalLines lines(each);
     QByteArray block;
     while (!(block = file.read(kReadBlock)).isEmpty()) {
-        std::string_view rest(block.constData(), static_cast<std::size_t>(block.size()));
-        for (std::size_t end; (end = rest.find('\n')) != std::string_view::npos;) {
-            if (carried.empty()) {
-                each(rest.substr(0, end));
-            } else {
-                carried.append(rest.substr(0, end));
-                each(carried);
-                carried.clear();
-            }
-            rest.remove_prefix(end + 1);
-        }
-        carried.append(rest);
+        lines.add(std::string_view(block.constData(), static_cast<std::size_t>(block.size())));
     }
-    if (!carried.empty()) {
-        each(carried);
-    }
+    lines.finish();
     return file.error() == QFileDevice::NoError;
 }
 

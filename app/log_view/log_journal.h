@@ -30,7 +30,8 @@ public:
     // The journals in `folder` left by programs that no longer run, oldest first.
     static QStringList orphans(const QString& folder);
     // Calls `each` with every line of the journal at `path`; a last line cut short by the
-    // crash is given as it stands. False when the file cannot be read.
+    // crash is given as it stands, a line longer than the bound is cut and marked (see
+    // journal_lines.h). False when the file cannot be read.
     static bool readLines(const QString& path, const std::function<void(std::string_view)>& each);
     // Removes an orphaned journal and its lock.
     static bool discard(const QString& path);

@@ -113,6 +113,7 @@ private slots:
     void nestedErrorLeavesTheWaitingLoopRunning();
     void loopEndsOnPauseFieldError();
     void loopStatisticsInTheStatusBar();
+    void aPassOfALoopOfTwoStepsIsARound();
     void newTallyLaysOutNoOtherPanel();
     void loopNestedInsideAnothersWait();
     void operatorPageChangeEndsLoop();
@@ -445,6 +446,32 @@ void ConsoleAndLoopsTest::loopStatisticsInTheStatusBar() {
                  QStringLiteral("循环 5 次  失败 2（状态01 0，无应答 1，损坏 1）  ")),
              qPrintable(panel->text()));
     QVERIFY(panel->text().endsWith(QStringLiteral(" 次/秒")));
+}
+
+// A loop of two steps (the write-then-read box): each round is one pass, however many steps
+// it takes, while every operation of every step is counted.
+void ConsoleAndLoopsTest::aPassOfALoopOfTwoStepsIsARound() {
+    WindowFixture f(apptest::WindowOptions{false, 1});
+    auto* panel = f.find<LoopStatisticsPanel>("LoopStatisticsPanel");
+    QCheckBox box;
+    QPushButton write;
+    QPushButton read;
+    QLineEdit pause("0");
+    int rounds = 0;
+    QObject::connect(&write, &QPushButton::clicked,
+                     [&] { f.window->session().run(rfid::readAddress()); });
+    QObject::connect(&read, &QPushButton::clicked, [&] {
+        f.window->session().run(rfid::readAddress());
+        box.setChecked(++rounds < 3);
+    });
+    ContinuousLoop loop(
+        f.window->session(), f.errors,
+        {&box, &pause, {{&write, LoopWait::Delayy, 10}, {&read, LoopWait::Delayy, 10}}});
+    box.setChecked(true);
+    loop.run();
+    QCOMPARE(rounds, 3);
+    QVERIFY2(panel->text().startsWith(QStringLiteral("循环 3 次  失败 0（")),
+             qPrintable(panel->text()));
 }
 
 // A running loop shows its tally four times a second: the new text must not lay out the status

@@ -27,9 +27,9 @@ using rfid::testing::SerialReaderProcess;
 
 namespace {
 
-void receive(rfid::Session& session, const QByteArray& block) {
-    rfid::receiveSerialBytes(session, reinterpret_cast<const std::uint8_t*>(block.constData()),
-                             static_cast<std::size_t>(block.size()));
+void receive(rfid::SerialReceiver& receiver, rfid::Session& session, const QByteArray& block) {
+    receiver.receive(session, reinterpret_cast<const std::uint8_t*>(block.constData()),
+                     static_cast<std::size_t>(block.size()));
 }
 
 // The reader's end of a serial line; the program opens the other end by its path.
@@ -133,15 +133,21 @@ void SerialTest::receivePath_data() {
     QTest::newRow("S50 in one block")
         << "N8Click" << QList<QByteArray>{QByteArray::fromHex("000112345678")}
         << QStringList{"检测到S50/S70卡", "卡的ID号码为： 12345678", ""} << "";
-    // The first block already names a card: it is reported with the digits that are there,
-    // and the second block starts a new text whose type matches nothing.
+    // A message cut across two blocks is joined with its rest.
     QTest::newRow("S50 split") << "N8Click"
                                << QList<QByteArray>{QByteArray::fromHex("000112"),
                                                     QByteArray::fromHex("345678")}
-                               << QStringList{"检测到S50/S70卡", "卡的ID号码为： 12", ""} << "";
-    QTest::newRow("Ultralight, id cut to 14 digits")
+                               << QStringList{"检测到S50/S70卡", "卡的ID号码为： 12345678", ""}
+                               << "";
+    QTest::newRow("two messages in one block")
+        << "N8Click" << QList<QByteArray>{QByteArray::fromHex("000112345678000312345678")}
+        << QStringList{"检测到S50/S70卡",     "卡的ID号码为： 12345678", "",
+                       "检测到ISO 14443 B卡", "卡的ID号码为： 12345678", ""}
+        << "";
+    // The byte after a whole message waits as the start of the next one.
+    QTest::newRow("Ultralight, a byte after its 14 digits")
         << "N8Click" << QList<QByteArray>{QByteArray::fromHex("00020102030405060708")}
-        << QStringList{"检测到Ultralight/desfire卡", "卡的ID号码为： 01020304050607", ""} << "";
+        << QStringList{"检测到Ultralight/desfire卡", "卡的ID号码为： 01020304050607", ""} << "08";
     QTest::newRow("type B") << "N8Click" << QList<QByteArray>{QByteArray::fromHex("0003A1B2C3D4")}
                             << QStringList{"检测到ISO 14443 B卡", "卡的ID号码为： A1B2C3D4", ""}
                             << "";
@@ -154,10 +160,10 @@ void SerialTest::receivePath_data() {
                               << QStringList{"检测到ISO 15693卡", "卡的ID号码为： E004010000000001",
                                              ""}
                               << "";
-    // A code that names no card is dropped, so the next block starts afresh.
-    QTest::newRow("unknown type dropped")
+    // A code that names no card is data, and the next block starts afresh.
+    QTest::newRow("unknown type shown as data")
         << "N8Click" << QList<QByteArray>{QByteArray::fromHex("0006"), QByteArray::fromHex("01")}
-        << QStringList{""} << "01";
+        << QStringList{"收到的数据： 00 06"} << "01";
     QTest::newRow("too short to hold a type")
         << "N8Click" << QList<QByteArray>{QByteArray::fromHex("00")} << QStringList{""} << "00";
     QTest::newRow("debugging trace")
@@ -174,9 +180,10 @@ void SerialTest::receivePath() {
     QFETCH(QStringList, log);
     QFETCH(QString, received);
     WindowFixture f;
+    rfid::SerialReceiver receiver;
     QVERIFY(QMetaObject::invokeMethod(f.window.get(), handler.toLatin1().constData()));
     for (const QByteArray& block : blocks) {
-        receive(f.window->session(), block);
+        receive(receiver, f.window->session(), block);
     }
     QCOMPARE(f.log(), log);
     QCOMPARE(QString::fromStdString(f.window->session().ReceivedHex), received);
@@ -253,16 +260,16 @@ void SerialTest::readerOnTheLine_data() {
     QTest::newRow("a message one byte a millisecond is one block")
         << "N8Click" << QStringList{"s50:12345678"} << s50("12345678");
     QTest::newRow("noise, then a whole message")
-        << "N8Click" << QStringList{"hex:FFFFFF", "pause:150", "s50:12345678"} << s50("12345678");
+        << "N8Click" << QStringList{"hex:FFFFFF", "pause:150", "s50:12345678"}
+        << QStringList{"收到的数据： FF FF FF"} + s50("12345678");
     QTest::newRow("two messages 150 ms apart")
         << "N8Click" << QStringList{"s50:11111111", "pause:150", "s50:22222222"}
         << s50("11111111") + s50("22222222");
-    // Blocks really apart are read one at a time: the first names a card with the digits it
-    // has, the rest names none and is dropped, and the next whole message is read afresh.
+    // A message cut by a pause is joined with its rest.
     QTest::newRow("a message split in two, then a whole one")
         << "N8Click"
         << QStringList{"hex:000112", "pause:150", "hex:345678", "pause:150", "s50:12345678"}
-        << s50("12") + s50("12345678");
+        << s50("12345678") + s50("12345678");
     QTest::newRow("identity card")
         << "N8Click" << QStringList{"idcard:1122334455667788"}
         << detected("中华人民共和国第二代身份证..",

@@ -73,17 +73,22 @@ TEST(ListenTest, PrintsEachCardAsTheWindowReportsIt) {
         std::vector<std::string> steps;
         std::vector<std::string> options;
         Lines out;
+        // How many of the last lines come only when the port closes (a cut message).
+        std::size_t atClose = 0;
     };
     const std::vector<Case> cases = {
         // at 9600 baud a byte comes about every millisecond
         {{"s50:12345678"}, {}, {std::string(kS50) + "12345678"}},
-        {{"hex:FFFFFF", "pause:150", "s50:12345678"}, {}, {std::string(kS50) + "12345678"}},
+        {{"hex:FFFFFF", "pause:150", "s50:12345678"},
+         {},
+         {"data, no card: FF FF FF", std::string(kS50) + "12345678"}},
         {{"s50:11111111", "pause:150", "s50:22222222"},
          {},
          {std::string(kS50) + "11111111", std::string(kS50) + "22222222"}},
+        // a message cut by a pause is joined with its rest
         {{"hex:000112", "pause:150", "hex:345678", "pause:150", "s50:12345678"},
          {},
-         {std::string(kS50) + "12", std::string(kS50) + "12345678"}},
+         {std::string(kS50) + "12345678", std::string(kS50) + "12345678"}},
         {{"idcard:1122334455667788"},
          {"--baud", "115200"},
          {"中华人民共和国第二代身份证.. 身份证卡的ID号码为： 1122334455667788"}},
@@ -97,21 +102,32 @@ TEST(ListenTest, PrintsEachCardAsTheWindowReportsIt) {
         {{"s50:12345678", "pause:150", "hex:000112"},
          {"--json"},
          {R"({"type":"01","kind":"检测到S50/S70卡","id":"12345678","complete":true})",
-          R"({"type":"01","kind":"检测到S50/S70卡","id":"12","complete":false})"}},
+          R"({"cut":"000112"})"},
+         1},
         {{"hex:0002AB"},
          {"--json", "--trace"},
-         {R"({"block":"0002AB"})",
-          R"({"type":"02","kind":"检测到Ultralight/desfire卡","id":"AB","complete":false})"}},
+         {R"({"block":"0002AB"})", R"({"cut":"0002AB"})"},
+         1},
+        {{"hex:000112"}, {}, {"cut message, no card: 00 01 12"}, 1},
     };
     for (const Case& c : cases) {
         const std::string what = describe(c.options) + " / " + describe(c.steps);
         SerialReaderProcess reader(c.steps);
         Listener listener(reader.path(), c.options);
         ASSERT_TRUE(reader.waitForStep(c.steps.back())) << what;
-        // The last block is handed out once the line has been quiet for a while.
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // Stopped once it has printed what the blocks show, so that no block is cut short by
+        // the stop; what waits for more is printed at the stop.
+        Lines out;
+        while (out.size() < c.out.size() - c.atClose) {
+            const std::optional<std::string> line = listener.process.readLine();
+            ASSERT_TRUE(line) << what;
+            out.push_back(*line);
+        }
         listener.process.signal(SIGTERM);
-        EXPECT_EQ(listener.process.restOfOutput(), c.out) << what;
+        for (std::string& line : listener.process.restOfOutput()) {
+            out.push_back(std::move(line));
+        }
+        EXPECT_EQ(out, c.out) << what;
         EXPECT_EQ(listener.process.wait(), 0) << what << "\n" << listener.err();
         EXPECT_EQ(listener.err(), "") << what;
     }
@@ -161,6 +177,26 @@ TEST(ListenTest, APortHeldByAnotherListenerIsRefused) {
     EXPECT_EQ(first.process.wait(), 0);
 }
 
+// Cards that cannot be printed are lost to the operator: the listening ends with 74 and the
+// reason, as every other command does.
+TEST(ListenTest, OutputThatCannotBeWrittenEndsWithStatus74) {
+    if (!std::filesystem::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full";
+    }
+    SerialReaderProcess reader({"s50:12345678", "pause:10000"});
+    const std::filesystem::path errPath =
+        std::filesystem::temp_directory_path() /
+        ("rfidctl-listen-full-" + std::to_string(::getpid()) + ".err");
+    ChildProcess listener({"/bin/sh", "-c", std::string("exec \"$0\" listen \"$1\" >/dev/full"),
+                           RFIDCTL_PATH, reader.path()},
+                          errPath.string());
+    EXPECT_EQ(listener.wait(), 74);
+    std::ifstream file(errPath);
+    const std::string err((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(err, "rfidctl listen: cannot write to standard output: No space left on device\n");
+    std::filesystem::remove(errPath);
+}
+
 TEST(ListenTest, WrongUsageAndMissingPorts) {
     struct Case {
         std::vector<std::string> args;
@@ -174,6 +210,9 @@ TEST(ListenTest, WrongUsageAndMissingPorts) {
         {{"listen", "/dev/null", "--address", "01"}, 64, "listen only reads a serial port"},
         {{"listen", "/nonexistent/ttyUSB9"}, 2, "cannot open /nonexistent/ttyUSB9: no such port"},
         {{"listen", "/dev/null"}, 2, "not a serial port"},
+        {{"listen", "/dev/ptmx"},
+         2,
+         "cannot open /dev/ptmx: it is the pseudo-terminal multiplexer"},
         {{"batch", "-"}, 64, "line 1: listen runs until stopped"},
     };
     for (const Case& c : cases) {

@@ -16,48 +16,64 @@ using Lines = std::vector<std::string>;
 
 const Lines kS50 = {"检测到S50/S70卡", "卡的ID号码为： 12345678\r\n"};
 
-void receive(Session& session, const std::string& hex) {
+void receive(SerialReceiver& receiver, Session& session, const std::string& hex) {
     const std::vector<std::uint8_t> bytes = hexToBytes(hex);
-    receiveSerialBytes(session, bytes.data(), bytes.size());
+    receiver.receive(session, bytes.data(), bytes.size());
 }
 
-// In the card detection state, blocks that hold no card must not stop the detection of the
-// cards that follow them.
-TEST(SerialReceiveTest, DetectionRecoversAfterBlocksThatNameNoCard) {
+// In the card detection state each whole message is reported with the lines the window has
+// always shown, a cut one is joined with the block that completes it, and what is no card is
+// shown as data: blocks that hold no card never stop the detection of the cards that follow.
+TEST(SerialReceiveTest, CardDetectionReportsEachWholeMessageOnce) {
     struct Case {
         const char* what;
         std::vector<std::string> blocks;
         Lines lines;
         std::string left;  // ReceivedHex afterwards
     };
+    const Lines twice = {kS50[0], kS50[1], kS50[0], kS50[1]};
     const std::vector<Case> cases = {
-        {"noise, then a whole message", {"FFFFFF", "000112345678"}, kS50, ""},
-        {"a split message: the short identifier, the rest dropped, then a whole message",
-         {"000112", "345678", "000112345678"},
-         {"检测到S50/S70卡", "卡的ID号码为： 12\r\n", kS50[0], kS50[1]},
+        {"a whole message", {"000112345678"}, kS50, ""},
+        {"two messages in one block",
+         {"000112345678"
+          "000112345678"},
+         twice,
          ""},
-        {"an unknown type code", {"0006", "000112345678"}, kS50, ""},
-        {"noise and a message in one block start with the noise: nothing, then afresh",
-         {"FF000112345678", "000112345678"},
-         kS50,
+        {"noise, then a whole message",
+         {"FFFFFF", "000112345678"},
+         {"收到的数据： FF FF FF", kS50[0], kS50[1]},
          ""},
-        // Too short to hold a type code: kept, so the block after it completes the message.
-        {"a lone first byte", {"00", "0112345678"}, kS50, ""},
-        {"a lone byte, then one that makes a text naming no card", {"00", "00"}, {}, ""},
-        {"a type code without identifier",
-         {"0001"},
-         {"检测到S50/S70卡", "卡的ID号码为： \r\n"},
+        {"a message cut in two", {"000112", "345678"}, kS50, ""},
+        {"a cut message waits in ReceivedHex", {"000112"}, {}, "000112"},
+        {"a cut message the next block does not complete",
+         {"000112", "000112345678"},
+         {"收到不完整的卡消息： 00 01 12", kS50[0], kS50[1]},
+         ""},
+        {"noise and a message in one block",
+         {"FF000112345678"},
+         {"收到的数据： FF 00 01 12 34 56 78"},
          ""},
     };
     for (const Case& c : cases) {
         SessionFixture f;
+        SerialReceiver receiver;
         f.session.readingState = ReadingState::CardDetect;
         for (const std::string& block : c.blocks) {
-            receive(f.session, block);
+            receive(receiver, f.session, block);
         }
         EXPECT_EQ(f.lines, c.lines) << c.what;
         EXPECT_EQ(f.session.ReceivedHex, c.left) << c.what;
     }
+}
+
+TEST(SerialReceiveTest, ACutMessageLeftAtTheCloseIsReportedAsCut) {
+    SessionFixture f;
+    SerialReceiver receiver;
+    f.session.readingState = ReadingState::CardDetect;
+    receive(receiver, f.session, "00041234");
+    receiver.finish(f.session);
+    EXPECT_EQ(f.lines, Lines{"收到不完整的卡消息： 00 04 12 34"});
+    EXPECT_EQ(f.session.ReceivedHex, "");
 }
 
 // A peer that never stops sending: the text kept is bounded, and it is the newest bytes, whole.
@@ -65,6 +81,7 @@ TEST(SerialReceiveTest, TextFromThePortIsBoundedToItsNewestBytes) {
     for (const ReadingState state : {ReadingState::ReadWrite, ReadingState::UsbDebug}) {
         SessionFixture f;
         f.session.readingState = state;
+        SerialReceiver receiver;
         std::vector<std::uint8_t> block(2047);
         std::string all;
         for (int round = 0; round < 100; ++round) {
@@ -72,7 +89,7 @@ TEST(SerialReceiveTest, TextFromThePortIsBoundedToItsNewestBytes) {
                 block[i] = static_cast<std::uint8_t>(round * 7 + i);
             }
             all += bytesToHex(block);
-            receiveSerialBytes(f.session, block.data(), block.size());
+            receiver.receive(f.session, block.data(), block.size());
         }
         ASSERT_EQ(f.session.ReceivedHex.size(), kSerialTextLimit);
         EXPECT_EQ(f.session.ReceivedHex, all.substr(all.size() - kSerialTextLimit));
@@ -82,15 +99,6 @@ TEST(SerialReceiveTest, TextFromThePortIsBoundedToItsNewestBytes) {
             EXPECT_EQ(f.lines.back().size(), 3 * block.size());
         }
     }
-}
-
-TEST(SerialReceiveTest, DetectionTellsAShortIdentifierFromAWholeOne) {
-    EXPECT_TRUE(detectCard("000112345678")->complete);
-    EXPECT_EQ(detectCard("00011234")->identifier, "1234");
-    EXPECT_FALSE(detectCard("00011234")->complete);
-    EXPECT_EQ(detectCard("0002010203040506070809")->identifier, "01020304050607");
-    EXPECT_FALSE(detectCard("FFFF12345678"));
-    EXPECT_FALSE(detectCard("000"));
 }
 
 }  // namespace

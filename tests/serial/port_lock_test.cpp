@@ -1,11 +1,13 @@
 #include "serial/port_lock.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 namespace rfid::serial {
@@ -99,6 +101,68 @@ TEST_F(PortLockTest, AStaleLockIsReplacedAndALiveOneKept) {
         EXPECT_EQ(lock.holder(), ::getppid());
     }
     EXPECT_TRUE(fs::exists(folder / "LCK..ttyUSB0"));
+}
+
+// Anyone may write into the lock folders: what is no small regular file there holds the port,
+// at once, with the path in what is said, and is left alone.
+TEST_F(PortLockTest, ALockFileThatIsNoSmallRegularFileHoldsThePort) {
+    const fs::path lock = folder / "LCK..ttyUSB0";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::string problem;
+    };
+    const std::vector<Case> cases = {
+        {"a FIFO, which would block a reader's open",
+         [&] { ASSERT_EQ(::mkfifo(lock.c_str(), 0666), 0); }, "a FIFO"},
+        {"a folder", [&] { fs::create_directory(lock); }, "a folder"},
+        {"a large sparse file",
+         [&] {
+             std::ofstream(lock) << std::to_string(::getpid()) << '\n';
+             fs::resize_file(lock, 1ull << 34);
+         },
+         "larger than 1024 bytes"},
+        {"a link to a live lock elsewhere",
+         [&] {
+             writeLock("elsewhere", std::to_string(::getpid()) + "\n");
+             fs::create_symlink(folder / "elsewhere", lock);
+         },
+         "a symbolic link"},
+        {"a link to a device", [&] { fs::create_symlink("/dev/zero", lock); }, "a symbolic link"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(lock);
+        c.make();
+        const PortHold hold = portHold("/dev/ttyUSB0", folders());
+        EXPECT_EQ(hold.process, 0) << c.what;
+        EXPECT_EQ(hold.description(), "the lock file " + lock.string() + " (" + c.problem + ")")
+            << c.what;
+        const PortLock refused("/dev/ttyUSB0", folders());
+        EXPECT_FALSE(refused.taken()) << c.what;
+        EXPECT_TRUE(fs::exists(fs::symlink_status(lock))) << c.what;
+    }
+    fs::remove_all(lock);
+}
+
+TEST(LockFileTextTest, TheProcessIdStartsTheFirstLine) {
+    struct Case {
+        std::string_view text;
+        pid_t pid;
+    };
+    const std::vector<Case> cases = {
+        {"1234\nrfid\nhost\n", 1234},
+        {"   42\n", 42},
+        {"\t7", 7},
+        {"", 0},
+        {"\n1234\n", 0},
+        {"-5\n", 0},
+        {"2147483648\n", 0},
+        {"12ab", 12},
+        {"x1234", 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(lockFilePid(c.text), c.pid) << c.text;
+    }
 }
 
 TEST_F(PortLockTest, NoWritableFolderLeavesThePortUnmarkedButTaken) {

@@ -55,6 +55,7 @@ private slots:
     void startState();
     void operations_data();
     void operations();
+    void eachValueOperationTakesItsOwnFields();
     void readsSucceedWithStartValues_data();
     void readsSucceedWithStartValues();
     void readCardNumberChoices();
@@ -227,6 +228,41 @@ void MifarePageTest::operations() {
     QCOMPARE(w.frames(), QStringList{frame});
     QCOMPARE(w.f.log(), report);
     QVERIFY(w.f.errors.messages.isEmpty());
+}
+
+// The three value groups start alike; given each a sector, key and value of its own, each
+// operation must send its own.
+void MifarePageTest::eachValueOperationTakesItsOwnFields() {
+    MifareWindow w;
+    const struct {
+        const char* button;
+        const char* sector;
+        const char* key;
+        const char* value;
+        const char* command;
+    } groups[] = {
+        {"Button26", "Edit57", "Edit58", "Edit59", "22"},
+        {"Button10", "Edit1", "Edit5", "Edit2", "24"},
+        {"Button15", "Edit10", "Edit7", "Edit8", "23"},
+    };
+    int n = 0;
+    for (const auto& group : groups) {
+        ++n;
+        w.find<QLineEdit>(group.sector)->setText(QStringLiteral("0%1").arg(n));
+        w.find<QLineEdit>(group.key)->setText(QStringLiteral("A%1 A%1 A%1 A%1 A%1 A%1").arg(n));
+        w.find<QLineEdit>(group.value)->setText(QStringLiteral("00 00 00 0%1").arg(n));
+    }
+    n = 0;
+    for (const auto& group : groups) {
+        ++n;
+        w.click(group.button);
+        const QString frame = w.frames().last();
+        const QString digit = QString::number(n);
+        QCOMPARE(frame.mid(6, 2), QString::fromLatin1(group.command));
+        QCOMPARE(frame.mid(10, 2), "0" + digit);
+        QCOMPARE(frame.mid(12, 12), ("A" + digit).repeated(6));
+        QCOMPARE(frame.mid(24, 8), "0000000" + digit);
+    }
 }
 
 void MifarePageTest::readsSucceedWithStartValues_data() {
