@@ -15,6 +15,7 @@ void addCommands(CLI::App& app, Pass& chosen) {
     addMifareCommand(app, chosen);
     addRawCommand(app, chosen);
     addBatchCommand(app, chosen);
+    addSimCommand(app, chosen);
     addDevicesCommand(app, chosen);
     addListenCommand(app, chosen);
 }
