@@ -1,11 +1,10 @@
 #include "app/application.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QIcon>
-#include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -18,6 +17,8 @@
 #include "app/log_view/log_journal.h"
 #include "app/log_view/log_view.h"
 #include "app/main_window.h"
+#include "app/qt_translation.h"
+#include "app/reader_choice.h"
 #include "link/clock.h"
 #include "link/library_choice.h"
 #include "link/reader_library.h"
@@ -33,9 +34,24 @@ std::string loadField(rfid::DynamicReaderLibrary& library, const std::string& pa
     const rfid::SimulatorControl control(
         [&library](const char* name) { return library.lookup(name); });
     if (!control.available()) {
-        return "the reader library has no simulator control functions";
+        return "cannot load field file " + path + ": the reader library " + library.path() +
+               " is not the simulated reader";
     }
     return control.loadFieldFile(path);
+}
+
+// Exit status of a wrong start: a field file that cannot be loaded, as rfidctl gives it.
+constexpr int kExitUsage = 64;
+
+ReaderChoice::Kind readerKind(const CommandLine& options, const char* environment) {
+    if (options.library && !options.library->empty()) {
+        return ReaderChoice::Kind::Named;
+    }
+    if (options.simulator || options.fieldFile) {
+        return ReaderChoice::Kind::Simulator;
+    }
+    return environment != nullptr && *environment != '\0' ? ReaderChoice::Kind::Named
+                                                          : ReaderChoice::Kind::Device;
 }
 
 void nameProgram() {
@@ -55,6 +71,24 @@ int runApplication(int argc, char** argv) {
         nameProgram();
         options = parseCommandLine(arguments);
     }
+    const char* environment = std::getenv(rfid::kLibraryEnvironmentVariable);
+    const ReaderChoice reader{
+        readerKind(options, environment),
+        rfid::chooseReaderLibrary(options.library,
+                                  options.simulator || options.fieldFile.has_value(), environment,
+                                  rfid::programDirectory()),
+        options.fieldFile};
+    rfid::DynamicReaderLibrary library(reader.path);
+    // The operator asked for these cards: a window on other cards would answer wrongly. Checked
+    // before the window opens, so that it is said without a display too.
+    if (options.fieldFile) {
+        const std::string error = loadField(library, *options.fieldFile);
+        if (!error.empty()) {
+            std::fprintf(stderr, "rfid: %s\n", error.c_str());
+            return kExitUsage;
+        }
+    }
+
     std::optional<DisplayGuard> display(std::in_place);
     QApplication app(argc, argv);
     display.reset();
@@ -63,26 +97,18 @@ int runApplication(int argc, char** argv) {
     // Desktops match the window to its menu entry and icon by this name (Wayland's app id).
     QApplication::setDesktopFileName(QStringLiteral(RFID_APPLICATION_ID));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(RFID_APPLICATION_ID)));
-    rfid::DynamicReaderLibrary library(rfid::chooseReaderLibrary(
-        options.library, options.simulator || options.fieldFile.has_value(),
-        std::getenv(rfid::kLibraryEnvironmentVariable), rfid::programDirectory()));
-    // A field file that cannot be loaded leaves the simulator on its default field: the window
-    // still opens, and says why over itself.
-    QString fieldError;
-    if (options.fieldFile) {
-        const std::string error = loadField(library, *options.fieldFile);
-        if (!error.empty()) {
-            fieldError = QStringLiteral("无法载入卡片场 %1：%2\n使用模拟读卡器的默认卡片场。")
-                             .arg(QFile::decodeName(QByteArray::fromStdString(*options.fieldFile)),
-                                  QString::fromStdString(error));
-            std::fprintf(stderr, "%s\n", fieldError.toLocal8Bit().constData());
-        }
+    if (const QString missing = loadQtChineseTranslation(app); !missing.isEmpty()) {
+        std::fprintf(stderr, "rfid: %s\n", missing.toLocal8Bit().constData());
     }
 
+    QSize size(1180, 720);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        size = size.boundedTo(screen->availableGeometry().size());
+    }
     rfid::SystemClock clock;
     QtDialogs dialogs;
     MessageBoxErrorReporter errors;
-    TForm1 window({library, clock, dialogs, errors, pumpEvents, options.expert});
+    TForm1 window({library, clock, dialogs, errors, pumpEvents, options.expert, reader, size});
     errors.setParent(&window);
     window.GetCom(options.serialPorts);
     if (const QScreen* screen = window.screen()) {
@@ -103,10 +129,5 @@ int runApplication(int argc, char** argv) {
             showJournalOff(window.statusBar(), error);
         }
     });
-    if (!fieldError.isEmpty()) {
-        QTimer::singleShot(0, &window, [&window, fieldError] {
-            QMessageBox::warning(&window, QStringLiteral("RFID"), fieldError);
-        });
-    }
     return QApplication::exec();
 }

@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -8,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -19,7 +21,11 @@
 #include "app/loop_statistics_panel.h"
 #include "app/raw_console.h"
 #include "app/reading_state_group.h"
+#include "app/simulated_cards_menu.h"
 #include "app/styles.h"
+#include "app/tab_rows.h"
+#include "link/library_loader.h"
+#include "link/simulator_control.h"
 #include "link/time_stamp.h"
 #include "settings/output_format_page.h"
 #include "settings/system_commands_page.h"
@@ -28,7 +34,9 @@
 #include "ui/named_widget.h"
 #include "ui/page.h"
 #include "ui/page_context.h"
+#include "ui/page_layout.h"
 #include "ui/start_entry.h"
+#include "ui/whole_bytes_hint.h"
 
 namespace {
 
@@ -57,37 +65,52 @@ TForm1::TForm1(const WindowContext& context, QWidget* parent)
       errors_(context.errors),
       dialogs_(context.dialogs),
       clock_(context.clock),
-      session_(context.library, context.clock, context.pump, [this](std::string line) {
-          if (RichEdit1 != nullptr) {
-              RichEdit1->appendLine(line);
-          }
-      }) {
+      watchedLibrary_(context.library),
+      session_(watchedLibrary_, context.clock, context.pump,
+               [this](std::string line) {
+                   if (RichEdit1 != nullptr) {
+                       RichEdit1->appendLine(line);
+                   }
+               }),
+      reader_(context.reader) {
     setObjectName("Form1");
     setWindowTitle(QStringLiteral("RFID"));
 
-    auto* central = new QWidget(this);
-    PageControl1 = named<QTabWidget>("PageControl1", central);
-    PageControl1->setUsesScrollButtons(true);
-    PageControl1->setMinimumWidth(640);
+    // The pages and the log share the width as the operator drags it; a page taller or wider
+    // than its share scrolls.
+    Splitter1 = named<QSplitter>("Splitter1", Qt::Horizontal, this);
+    QSplitter* splitter = Splitter1;
+    auto* pageArea = named<QWidget>("PageArea", splitter);
+    PageControl1 = named<QTabWidget>("PageControl1", pageArea);
+    PageControl1->setMinimumWidth(420);
+    tabRows_ = new TabRows(PageControl1, pageArea);
+    auto* pageAreaLayout = new QVBoxLayout(pageArea);
+    pageAreaLayout->setContentsMargins(0, 0, 0, 0);
+    pageAreaLayout->setSpacing(0);
+    pageAreaLayout->addWidget(tabRows_);
+    pageAreaLayout->addWidget(PageControl1);
 
     // Page 0: the three hidden groups above the output format settings.
     auto* first = named<QWidget>(kPages[0].name);
-    GroupBox1 = new CommunicationGroup(session_, errors_, first);
-    GroupBox5 = new RawConsole(session_, dialogs_, errors_, first);
-    GroupBox4 = new ReadingStateGroup(session_, first);
-    outputFormat_ = new OutputFormatPage(session_, first);
+    auto* firstContent = new QWidget;
+    GroupBox1 = new CommunicationGroup(session_, errors_, firstContent);
+    GroupBox5 = new RawConsole(session_, dialogs_, errors_, firstContent);
+    GroupBox4 = new ReadingStateGroup(session_, firstContent);
+    outputFormat_ = new OutputFormatPage(session_, firstContent);
     auto* serialAndState = new QHBoxLayout;
     serialAndState->addWidget(GroupBox1, 3);
     serialAndState->addWidget(GroupBox4, 2);
-    auto* firstLayout = new QVBoxLayout(first);
+    auto* firstLayout = new QVBoxLayout(firstContent);
     firstLayout->addLayout(serialAndState);
     firstLayout->addWidget(GroupBox5);
     firstLayout->addWidget(outputFormat_);
     firstLayout->addStretch();
+    fillWithScrolled(first, firstContent);
     PageControl1->addTab(first, QString::fromUtf8(kPages[0].caption));
 
     systemCommands_ = new SystemCommandsPage(session_);
     PageControl1->addTab(systemCommands_, QString::fromUtf8(kPages[1].caption));
+    watchHexFields(systemCommands_);
     for (std::size_t index = 2; index < kPages.size(); ++index) {
         auto* placeholder = named<QWidget>(kPages[index].name);
         PageControl1->addTab(placeholder, QString::fromUtf8(kPages[index].caption));
@@ -101,15 +124,19 @@ TForm1::TForm1(const WindowContext& context, QWidget* parent)
         hidden->setVisible(context.expert);
     }
 
-    auto* logGroup = new QGroupBox(central);
+    tabRows_->refresh();
+
+    auto* logGroup = new QGroupBox(splitter);
     RichEdit1 = new LogView(logGroup);
     auto* logLayout = new QVBoxLayout(logGroup);
     logLayout->addWidget(RichEdit1);
 
-    auto* layout = new QHBoxLayout(central);
-    layout->addWidget(PageControl1, 3);
-    layout->addWidget(logGroup, 2);
-    setCentralWidget(central);
+    splitter->addWidget(pageArea);
+    splitter->addWidget(logGroup);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 2);
+    splitter->setChildrenCollapsible(false);
+    setCentralWidget(splitter);
 
     const PageContext pageContext{session_, errors_, dialogs_, systemCommands_->waitTimeField(),
                                   [this](int entry) { GroupBox1->selectAddressEntry(entry); }};
@@ -128,7 +155,7 @@ TForm1::TForm1(const WindowContext& context, QWidget* parent)
     Timer1.setInterval(1000);
     connect(&Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
 
-    resize(1180, 720);
+    resize(context.size);
     FormCreate();
     Timer1Timer();
     Timer1.start();
@@ -153,14 +180,28 @@ void TForm1::buildMenus() {
     QMenu* system = menuBar()->addMenu(QStringLiteral("系统"));
     add(system, {"N4", "退出", &TForm1::N4Click});
     QMenu* styles = menuBar()->addMenu(QStringLiteral("风格选择"));
+    // The style in use carries a mark.
+    styleEntries_ = new QActionGroup(this);
     for (const Entry& entry :
          {Entry{"N11", "风格1", &TForm1::N11Click}, Entry{"N12", "风格2", &TForm1::N12Click},
           Entry{"N13", "风格3", &TForm1::N13Click}, Entry{"N14", "风格4", &TForm1::N14Click},
           Entry{"N51", "风格5", &TForm1::N51Click}, Entry{"N61", "风格6", &TForm1::N61Click}}) {
         add(styles, entry);
+        QAction* action = styles->actions().constLast();
+        action->setCheckable(true);
+        styleEntries_->addAction(action);
     }
     QMenu* about = menuBar()->addMenu(QStringLiteral("关于"));
     add(about, {"N5", "帮助", &TForm1::N5Click});
+    if (reader_.kind == ReaderChoice::Kind::Simulator) {
+        const std::string path = reader_.path;
+        const rfid::SimulatorControl control([path](const char* name) -> void* {
+            const rfid::OpenedLibrary library = rfid::openLibrary(path);
+            return library.handle != nullptr ? rfid::libraryFunction(library.handle, name)
+                                             : nullptr;
+        });
+        menuBar()->addMenu(new SimulatedCardsMenu(control, errors_, this));
+    }
 }
 
 // The page selections and reading states have no menu entries; these window-wide keys reach
@@ -196,25 +237,50 @@ void TForm1::buildStatusBar() {
     bar->setSizeGripEnabled(false);
     const QString texts[] = {QStringLiteral("  RFID"), QString(),
                              QStringLiteral("  演示系统  V 6.0"), QString()};
+    // Two lines: the four panels of old, and below them ours, which a window 1024 pixels wide
+    // could not hold beside them.
+    auto* lines = named<QWidget>("StatusLines", bar);
+    auto* column = new QVBoxLayout(lines);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    auto* panels = new QHBoxLayout;
+    auto* ours = new QHBoxLayout;
+    column->addLayout(panels);
+    column->addLayout(ours);
     for (std::size_t index = 0; index < statusPanels_.size(); ++index) {
-        auto* panel = named<QLabel>("StatusPanel" + std::to_string(index), texts[index], bar);
+        auto* panel = named<QLabel>("StatusPanel" + std::to_string(index), texts[index], lines);
         panel->setFixedWidth(kStatusPanelWidths[index]);
         panel->setFrameShape(QFrame::StyledPanel);
-        bar->addWidget(panel);
+        panels->addWidget(panel);
         statusPanels_[index] = panel;
     }
-    // Beside the four panels rather than in one of them: it appears with the first loop and
-    // keeps the last loop's tally once that loop has ended.
-    loopStatisticsPanel_ = named<LoopStatisticsPanel>("LoopStatisticsPanel", bar);
+    panels->addStretch();
+    // The reader library, whether it loaded, and the address.
+    readerPanel_ = new ReaderPanel(reader_, lines);
+    readerPanel_->setFrameShape(QFrame::StyledPanel);
+    readerPanel_->setContentsMargins(4, 0, 4, 0);
+    ours->addWidget(readerPanel_);
+    readerPanel_->refresh(session_.setadd);
+    watchedLibrary_.watch([this](const std::string& problem, bool replied) {
+        readerPanel_->exchanged(problem, replied, session_.setadd);
+    });
+    connect(GroupBox1->findChild<QComboBox*>("setadd"), &QComboBox::currentTextChanged, this,
+            [this] { readerPanel_->refresh(session_.setadd); });
+
+    // It appears with the first loop and keeps the last loop's tally once that loop has ended.
+    loopStatisticsPanel_ = named<LoopStatisticsPanel>("LoopStatisticsPanel", lines);
     loopStatisticsPanel_->setFrameShape(QFrame::StyledPanel);
     loopStatisticsPanel_->setContentsMargins(6, 0, 6, 0);
     loopStatisticsPanel_->hide();
-    bar->addWidget(loopStatisticsPanel_, 1);
+    ours->addWidget(loopStatisticsPanel_, 1);
+    ours->addStretch();
+    bar->addWidget(lines, 1);
     session_.reportLoopStatisticsTo([this](const rfid::LoopStatistics& statistics) {
-        // The tooltip holds what a narrow window cuts off.
-        const QString text = QString::fromStdString(rfid::loopStatisticsPanelText(statistics));
-        loopStatisticsPanel_->setText(text);
-        loopStatisticsPanel_->setToolTip(text);
+        // The tool tip holds every count, which a narrow window leaves out.
+        loopStatisticsPanel_->setTally(
+            QString::fromStdString(rfid::loopStatisticsPanelText(statistics)),
+            QString::fromStdString(rfid::loopStatisticsShortText(statistics)),
+            QString::fromStdString(rfid::loopStatisticsDetails(statistics)));
         loopStatisticsPanel_->show();
     });
 }
@@ -240,17 +306,21 @@ void TForm1::installPage(int index, Page* page) {
     delete placeholder;
     cardPages_.push_back(page);
     selectStartEntries(page);
+    watchHexFields(page);
+    tabRows_->refresh();
 }
 
 void TForm1::FormCreate() {
     // Lay the window out first, so that the page control has the width it will open with.
     layout()->activate();
-    centralWidget()->layout()->activate();
-    PageControl1->tabBar()->setStyleSheet(
-        QStringLiteral("QTabBar::tab { width: %1px; }").arg(PageControl1->width() / 3 - 1));
+    const int width = Splitter1->width();
+    Splitter1->setSizes({width * 3 / 5, width - width * 3 / 5});
+    PageControl1->parentWidget()->layout()->activate();
+    tabRows_->setTabWidth(PageControl1->width() / 3 - 1);
     selectStartEntries(GroupBox1);
     selectPage(0);
     applyStyle(kStartStyle);
+    markStyle();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -301,27 +371,45 @@ void TForm1::N4Click() {
 }
 
 void TForm1::N5Click() {
-    TForm2 box(this);
+    QStringList pages;
+    for (int index = 0; index < PageControl1->count(); ++index) {
+        pages.append(PageControl1->tabText(index));
+    }
+    TForm2 box(pages, this);
     box.exec();
 }
 
 void TForm1::N11Click() {
     applyStyle(0);
+    markStyle();
 }
 void TForm1::N12Click() {
     applyStyle(1);
+    markStyle();
 }
 void TForm1::N13Click() {
     applyStyle(2);
+    markStyle();
 }
 void TForm1::N14Click() {
     applyStyle(3);
+    markStyle();
 }
 void TForm1::N51Click() {
     applyStyle(4);
+    markStyle();
 }
 void TForm1::N61Click() {
     applyStyle(5);
+    markStyle();
+}
+
+void TForm1::markStyle() {
+    const QList<QAction*> entries = styleEntries_->actions();
+    const int current = currentStyle();
+    if (current >= 0 && current < entries.size()) {
+        entries[current]->setChecked(true);
+    }
 }
 
 void TForm1::selectPage(int index) {

@@ -4,11 +4,14 @@
 // the pages and holds no protocol: every command goes through the session.
 
 #include <QMainWindow>
+#include <QSize>
 #include <QStringList>
 #include <QTimer>
 #include <array>
 #include <vector>
 
+#include "app/reader_choice.h"
+#include "app/reader_panel.h"
 #include "link/session.h"
 
 class CommunicationGroup;
@@ -18,11 +21,14 @@ class LogView;
 class LoopStatisticsPanel;
 class OutputFormatPage;
 class Page;
+class QActionGroup;
 class QLabel;
+class QSplitter;
 class QTabWidget;
 class RawConsole;
 class ReadingStateGroup;
 class SystemCommandsPage;
+class TabRows;
 
 struct WindowContext {
     rfid::ReaderLibrary& library;
@@ -33,6 +39,10 @@ struct WindowContext {
     rfid::EventPump pump;
     // Shows every tab and the hidden groups of the first page.
     bool expert = false;
+    // What the status bar says of the reader library.
+    ReaderChoice reader = {};
+    // The size the window opens with; the program makes it fit the screen.
+    QSize size = {1180, 720};
 };
 
 class TForm1 : public QMainWindow {
@@ -87,13 +97,18 @@ private:
     void buildShortcuts();
     void buildStatusBar();
     void selectPage(int index);
+    void markStyle();
 
     ErrorReporter& errors_;
     Dialogs& dialogs_;
     const rfid::Clock& clock_;
     LogView* RichEdit1 = nullptr;
+    // Tells the reader panel how each exchange went.
+    WatchedReaderLibrary watchedLibrary_;
     rfid::Session session_;
     QTabWidget* PageControl1 = nullptr;
+    TabRows* tabRows_ = nullptr;
+    QSplitter* Splitter1 = nullptr;
     CommunicationGroup* GroupBox1 = nullptr;
     RawConsole* GroupBox5 = nullptr;
     ReadingStateGroup* GroupBox4 = nullptr;
@@ -102,6 +117,9 @@ private:
     std::vector<Page*> cardPages_;
     std::array<QLabel*, 4> statusPanels_{};
     LoopStatisticsPanel* loopStatisticsPanel_ = nullptr;
+    ReaderPanel* readerPanel_ = nullptr;
+    ReaderChoice reader_;
+    QActionGroup* styleEntries_ = nullptr;
     QTimer Timer1;
     // Set while a page-selection operation switches pages: that is no page change by the
     // operator, so the loop boxes stay ticked.

@@ -18,6 +18,7 @@ void addCommands(CLI::App& app, Pass& chosen) {
     addUltralightCommand(app, chosen);
     addRawCommand(app, chosen);
     addBatchCommand(app, chosen);
+    addSimCommand(app, chosen);
     addDevicesCommand(app, chosen);
     addListenCommand(app, chosen);
 }

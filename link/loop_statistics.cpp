@@ -47,13 +47,48 @@ std::string loopStatisticsText(const LoopStatistics& s) {
     return text;
 }
 
+namespace {
+
+const char* endedPrefix(const LoopStatistics& s) {
+    return s.ended ? "已停止  " : "";
+}
+
+}  // namespace
+
 std::string loopStatisticsPanelText(const LoopStatistics& s) {
-    char text[256];
+    char text[320];
     std::snprintf(text, sizeof text,
-                  "循环 %" PRId64 " 次  失败 %" PRId64 "（状态01 %" PRId64 "，无应答 %" PRId64
-                  "，损坏 %" PRId64 "）  %.1f 次/秒",
-                  s.passes, s.outcomes.failed(), s.outcomes.failure, s.outcomes.noReply,
-                  s.outcomes.damaged, s.passesPerSecond());
+                  "%s循环 %" PRId64 " 次  失败 %" PRId64 "（读写器报告失败 %" PRId64
+                  "，无应答 %" PRId64 "，应答损坏 %" PRId64 "）  %.1f 次/秒",
+                  endedPrefix(s), s.passes, s.outcomes.failed(), s.outcomes.failure,
+                  s.outcomes.noReply, s.outcomes.damaged, s.passesPerSecond());
+    return text;
+}
+
+std::string loopStatisticsShortText(const LoopStatistics& s) {
+    char text[160];
+    std::snprintf(text, sizeof text, "%s循环 %" PRId64 " 次  失败 %" PRId64, endedPrefix(s),
+                  s.passes, s.outcomes.failed());
+    return text;
+}
+
+std::string loopStatisticsDetails(const LoopStatistics& s) {
+    const std::int64_t seconds = s.elapsedMs / 1000;
+    char text[640];
+    std::snprintf(text, sizeof text,
+                  "%s\n"
+                  "已循环 %" PRId64 " 次，用时 %02" PRId64 ":%02" PRId64 ":%02" PRId64
+                  "，每秒 %.1f 次\n"
+                  "操作成功 %" PRId64
+                  " 次\n"
+                  "读写器报告操作失败（无卡、密钥不对等）%" PRId64
+                  " 次\n"
+                  "读写器没有应答 %" PRId64
+                  " 次\n"
+                  "应答不完整或校验出错 %" PRId64 " 次",
+                  s.ended ? "连续操作已停止" : "连续操作进行中", s.passes, seconds / 3600,
+                  seconds / 60 % 60, seconds % 60, s.passesPerSecond(), s.outcomes.success,
+                  s.outcomes.failure, s.outcomes.noReply, s.outcomes.damaged);
     return text;
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "link/utf8_path.h"
 
@@ -23,7 +24,9 @@ SimulatorControl::SimulatorControl(const std::function<void*(const char*)>& look
       loadField_(find<int (*)(const char*)>(lookup, "rfidsim_load_field")),
       lastError_(find<const char* (*)()>(lookup, "rfidsim_last_error")),
       injectFault_(find<int (*)(int, int, int)>(lookup, "rfidsim_inject_fault")),
-      setLatencyMs_(find<void (*)(int)>(lookup, "rfidsim_set_latency_ms")) {}
+      setLatencyMs_(find<void (*)(int)>(lookup, "rfidsim_set_latency_ms")),
+      listCards_(find<const char* (*)()>(lookup, "rfidsim_list_cards")),
+      setCardPresent_(find<int (*)(const char*, int)>(lookup, "rfidsim_set_card_present")) {}
 
 bool SimulatorControl::available() const {
     return reset_ != nullptr && loadField_ != nullptr && lastError_ != nullptr &&
@@ -86,6 +89,45 @@ void SimulatorControl::setLatencyMs(int ms) const {
     if (setLatencyMs_ != nullptr) {
         setLatencyMs_(ms);
     }
+}
+
+std::optional<std::vector<SimulatedCard>> SimulatorControl::cards() const {
+    if (listCards_ == nullptr) {
+        return std::nullopt;
+    }
+    std::vector<SimulatedCard> cards;
+    std::istringstream lines(listCards_());
+    std::string line;
+    while (std::getline(lines, line)) {
+        // "1 mifare-s50 3E 5A 91 C7"
+        const std::size_t family = line.find(' ');
+        if (family == std::string::npos) {
+            continue;
+        }
+        const std::size_t identifier = line.find(' ', family + 1);
+        SimulatedCard card;
+        card.present = line.compare(0, family, "1") == 0;
+        card.family =
+            line.substr(family + 1, identifier == std::string::npos ? std::string::npos
+                                                                    : identifier - family - 1);
+        card.identifier = identifier == std::string::npos ? "" : line.substr(identifier + 1);
+        cards.push_back(std::move(card));
+    }
+    return cards;
+}
+
+std::string SimulatorControl::setCardPresent(const std::string& identifier, bool present) const {
+    if (setCardPresent_ == nullptr || lastError_ == nullptr) {
+        return "the reader library is not the simulated reader: it has no cards to move";
+    }
+    if (identifier.find('\0') != std::string::npos) {
+        return "a card identifier is hex bytes, such as 3E 5A 91 C7";
+    }
+    if (setCardPresent_(identifier.c_str(), present ? 1 : 0) == 0) {
+        return {};
+    }
+    const std::string error = lastError_();
+    return error.empty() ? "the simulated reader refused to move the card" : error;
 }
 
 }  // namespace rfid

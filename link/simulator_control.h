@@ -5,7 +5,9 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "sim/control.h"
 
@@ -24,6 +26,13 @@ enum class SimFault : int {
 // Far above a field of many cards with every block written out, and a bound for a file that
 // never ends.
 inline constexpr std::size_t kLargestFieldFile = std::size_t{16} << 20;
+
+// A card of the simulator's field description.
+struct SimulatedCard {
+    bool present = true;     // lies in the field now
+    std::string family;      // as the field description names it: "mifare-s50"
+    std::string identifier;  // spaced hex, "3E 5A 91 C7"; empty for a family without one
+};
 
 class SimulatorControl {
 public:
@@ -45,12 +54,21 @@ public:
     bool injectFault(SimFault fault, int code, int times) const;
     void setLatencyMs(int ms) const;
 
+    // The cards of the field description, in its order; nullopt when the library cannot say.
+    std::optional<std::vector<SimulatedCard>> cards() const;
+    // Takes the card with `identifier` (hex) out of the field, or puts it back, fresh and idle;
+    // returns the error text, empty on success.
+    std::string setCardPresent(const std::string& identifier, bool present) const;
+
 private:
     void (*reset_)() = nullptr;
     int (*loadField_)(const char*) = nullptr;
     const char* (*lastError_)() = nullptr;
     int (*injectFault_)(int, int, int) = nullptr;
     void (*setLatencyMs_)(int) = nullptr;
+    // Looked up on their own: a simulator without them still loads fields.
+    const char* (*listCards_)() = nullptr;
+    int (*setCardPresent_)(const char*, int) = nullptr;
 };
 
 }  // namespace rfid

@@ -11,6 +11,7 @@
 #include "ui/editable_list.h"
 #include "ui/named_widget.h"
 #include "ui/page_layout.h"
+#include "ui/whole_bytes_hint.h"
 
 namespace {
 
@@ -74,10 +75,16 @@ SystemCommandsPage::SystemCommandsPage(rfid::Session& session, QWidget* parent)
     states.add({"程序等待时间：   ", Edit22, "毫秒（ms）"});
     hardware->setColumnStretch(kHardwareColumns, 1);
 
-    auto* layout = new QVBoxLayout(this);
+    // The fields that hold decimal numbers, not hex bytes.
+    markNumberField(ComboBox5);
+    markNumberField(Edit22);
+
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
     layout->addWidget(GroupBox3);
     layout->addWidget(GroupBox11);
     layout->addStretch();
+    fillWithScrolled(this, content);
 
     connect(Button12, &QPushButton::clicked, this, &SystemCommandsPage::Button12Click);
     connect(Button4, &QPushButton::clicked, this, &SystemCommandsPage::Button4Click);

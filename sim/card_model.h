@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+#include "sim/reply.h"
+
 namespace rfid::sim {
 
 class CardModel {
@@ -13,6 +15,14 @@ public:
 
     // The family name the field description uses for this kind of card.
     virtual std::string_view family() const = 0;
+
+    // The identifier the reader reports for the card (an ISO14443-A card's UID); empty for a
+    // family that has none to name it by.
+    virtual Bytes identifier() const { return {}; }
+
+    // The card comes (back) into the field: it powers up in its first state, its memory as it
+    // was when it left.
+    virtual void enterField() {}
 };
 
 }  // namespace rfid::sim

@@ -47,6 +47,17 @@ RFIDSIM_EXPORT int rfidsim_inject_fault(int fault, int code, int times);
 /* Every hidReadData sleeps `ms` (0 or less: none) before answering. */
 RFIDSIM_EXPORT void rfidsim_set_latency_ms(int ms);
 
+/* The cards of the field description, one line each in its order: "1" when the card lies in
+ * the field or "0" when it was taken out, a blank, its family, a blank, and its identifier as
+ * spaced hex (nothing for a family without one), then a line feed. Valid until this thread
+ * calls it again. */
+RFIDSIM_EXPORT const char* rfidsim_list_cards(void);
+
+/* Takes the first card of the field with this identifier (hex, blanks allowed) out of the field
+ * (`present` 0), or puts the first one taken out back (`present` 1): it comes back idle, its
+ * memory as it was. 0 on success; otherwise nothing changes and rfidsim_last_error() says why. */
+RFIDSIM_EXPORT int rfidsim_set_card_present(const char* identifier, int present);
+
 #ifdef __cplusplus
 }
 #endif

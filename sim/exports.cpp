@@ -96,4 +96,39 @@ void rfidsim_set_latency_ms(int ms) {
     latencyMs = ms > 0 ? ms : 0;
 }
 
+const char* rfidsim_list_cards(void) {
+    static const char* const kDigits = "0123456789ABCDEF";
+    thread_local std::string list;
+    list.clear();
+    const std::lock_guard guard(lock());
+    for (const rfid::sim::FieldCard& card : simulator().reader().cards()) {
+        list += card.present ? '1' : '0';
+        list += ' ';
+        list += card.family;
+        list += ' ';
+        for (std::size_t i = 0; i < card.identifier.size(); ++i) {
+            if (i > 0) {
+                list += ' ';
+            }
+            list += kDigits[card.identifier[i] >> 4];
+            list += kDigits[card.identifier[i] & 0x0F];
+        }
+        list += '\n';
+    }
+    return list.c_str();
+}
+
+int rfidsim_set_card_present(const char* identifier, int present) {
+    if (identifier == nullptr) {
+        return fail("no card identifier given");
+    }
+    const std::lock_guard guard(lock());
+    std::string error = simulator().setCardPresent(identifier, present != 0);
+    if (!error.empty()) {
+        return fail(std::move(error));
+    }
+    lastError.clear();
+    return 0;
+}
+
 }  // extern "C"

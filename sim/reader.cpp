@@ -34,12 +34,20 @@ Reply setSignal(Signal& signal, std::span<const std::uint8_t> data) {
 }  // namespace
 
 Reader::Reader(ReaderSettings settings, std::vector<std::unique_ptr<CardModel>> cards)
-    : settings_(settings), cards_(std::move(cards)) {
+    : settings_(settings), cards_(std::move(cards)), present_(cards_.size(), true) {
+    admitPresentCards();
+}
+
+void Reader::admitPresentCards() {
+    airInterfaces_.clear();
     // Each radio standard's firmware adds its interface here.
     airInterfaces_.push_back(std::make_unique<Iso14443AInterface>());
     airInterfaces_.push_back(std::make_unique<Iso14443BInterface>());
     airInterfaces_.push_back(std::make_unique<Iso15693Interface>());
     for (std::size_t i = 0; i < cards_.size(); ++i) {
+        if (!present_[i]) {
+            continue;
+        }
         CardModel& card = *cards_[i];
         // The interface of the card's standard takes it; the others let it pass.
         const bool admitted = std::any_of(airInterfaces_.begin(), airInterfaces_.end(),
@@ -49,6 +57,31 @@ Reader::Reader(ReaderSettings settings, std::vector<std::unique_ptr<CardModel>> 
                              std::string(card.family()) + " card");
         }
     }
+}
+
+std::vector<FieldCard> Reader::cards() const {
+    std::vector<FieldCard> list;
+    for (std::size_t i = 0; i < cards_.size(); ++i) {
+        list.push_back({std::string(cards_[i]->family()), cards_[i]->identifier(), present_[i]});
+    }
+    return list;
+}
+
+bool Reader::setPresent(const Bytes& identifier, bool present) {
+    for (std::size_t i = 0; i < cards_.size(); ++i) {
+        if (present_[i] == present || identifier.empty() || cards_[i]->identifier() != identifier) {
+            continue;
+        }
+        present_[i] = present;
+        // Leaving ends whatever the reader had begun with the card, coming back powers it up:
+        // either way it is idle after, its memory as it was.
+        cards_[i]->enterField();
+        // Rebuilt, the interfaces forget a selection: the reader starts the next command with
+        // a request, as it does after any card left or came.
+        admitPresentCards();
+        return true;
+    }
+    return false;
 }
 
 bool Reader::accepts(std::span<const std::uint8_t> frame) const {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "sim/air_interface.h"
@@ -15,6 +16,13 @@
 #include "sim/reply.h"
 
 namespace rfid::sim {
+
+// A card of the field description: whether it lies in the field now.
+struct FieldCard {
+    std::string family;
+    Bytes identifier;
+    bool present = true;
+};
 
 class Reader {
 public:
@@ -31,12 +39,23 @@ public:
 
     const ReaderSettings& settings() const { return settings_; }
 
+    // Every card of the field description, in its order, present or taken out.
+    std::vector<FieldCard> cards() const;
+    // Takes the first present card with `identifier` out of the field, or puts the first absent
+    // one back: it comes back fresh and idle, as a card brought to a reader does. False when no
+    // such card is there to move.
+    bool setPresent(const Bytes& identifier, bool present);
+
 private:
+    // The air interfaces serve the present cards; a card's leaving ends any dialogue with it.
+    void admitPresentCards();
+
     Reply execute(std::uint8_t command, std::span<const std::uint8_t> data);
     Reply passToAirInterface(std::uint8_t command, std::span<const std::uint8_t> data);
 
     ReaderSettings settings_;
     std::vector<std::unique_ptr<CardModel>> cards_;
+    std::vector<bool> present_;
     std::vector<std::unique_ptr<AirInterface>> airInterfaces_;
 };
 

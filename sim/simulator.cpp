@@ -64,6 +64,40 @@ std::string Simulator::loadField(std::string_view json) {
     return {};
 }
 
+std::string Simulator::setCardPresent(std::string_view identifier, bool present) {
+    Bytes bytes;
+    int digits = 0;
+    std::uint8_t byte = 0;
+    for (const char c : identifier) {
+        int value = -1;
+        if (c >= '0' && c <= '9') {
+            value = c - '0';
+        } else if (c >= 'a' && c <= 'f') {
+            value = c - 'a' + 10;
+        } else if (c >= 'A' && c <= 'F') {
+            value = c - 'A' + 10;
+        } else if (c != ' ' && c != ':') {
+            return "a card identifier is hex bytes, such as 3E 5A 91 C7";
+        } else {
+            continue;
+        }
+        byte = static_cast<std::uint8_t>(byte << 4 | value);
+        if (++digits % 2 == 0) {
+            bytes.push_back(byte);
+            byte = 0;
+        }
+    }
+    if (digits == 0 || digits % 2 != 0) {
+        return "a card identifier is whole hex bytes, such as 3E 5A 91 C7";
+    }
+    if (!reader_.setPresent(bytes, present)) {
+        return present ? "no card with that identifier is out of the field"
+                       : "no card with that identifier is in the field";
+    }
+    reply_.reset();
+    return {};
+}
+
 bool Simulator::injectFault(int fault, int code, int times) {
     const std::optional<Fault> known = faultFromNumber(fault);
     if (!known || code < 0 || code > 0xFF) {

@@ -34,6 +34,10 @@ public:
 
     const Reader& reader() const { return reader_; }
 
+    // Takes a card of the field out, or puts it back (Reader::setPresent); an error text when no
+    // such card is there to move, empty on success.
+    std::string setCardPresent(std::string_view identifier, bool present);
+
 private:
     // The fault for the frame being written, counting it against the injected number.
     Fault takeFault();

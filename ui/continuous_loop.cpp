@@ -27,7 +27,11 @@ public:
         session_.reportLoopStatistics(tally_.statistics());
         lastMs_ = session_.tickMs();
     }
-    ~StatisticsReport() { session_.reportLoopStatistics(tally_.statistics()); }
+    ~StatisticsReport() {
+        rfid::LoopStatistics last = tally_.statistics();
+        last.ended = true;
+        session_.reportLoopStatistics(last);
+    }
     StatisticsReport(const StatisticsReport&) = delete;
     StatisticsReport& operator=(const StatisticsReport&) = delete;
 
@@ -56,7 +60,14 @@ void ContinuousLoop::run() {
     while (declaration_.box->isChecked() && !session_.stopping()) {
         for (const LoopStep& step : declaration_.steps) {
             const int errorsBefore = errors_.reportedHere();
+            const int cancelledBefore = errors_.cancelledHere();
             step.button->click();
+            // Called off by the operator, the pass sent nothing: it is no pass, and the loop
+            // ends as if the box had been unticked, so that the box says so.
+            if (errors_.cancelledHere() != cancelledBefore) {
+                declaration_.box->setChecked(false);
+                return;
+            }
             if (&step == &declaration_.steps.front()) {
                 statistics.pass();
             }

@@ -37,8 +37,9 @@ public:
 
     // The box's click handler: does nothing when the click left the box clear. A pass that
     // has started finishes (button and pause) before the box is tested again. A pause field
-    // that is not a whole number, or an error reported (or a question answered no) by the
-    // triggered operation, ends the loop with the box still ticked.
+    // that is not a whole number, or an error reported by the triggered operation, ends the
+    // loop with the box still ticked; an operation the operator called off (a question answered
+    // no) ends it too, unticks the box and does not count as a pass.
     void run();
 
 private:

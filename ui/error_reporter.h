@@ -19,31 +19,40 @@ public:
     }
 
     // An operation the operator called off (answered no to its question): it ends a loop that
-    // runs it, as an error does, with nothing more to show.
-    void reportCancelled() { countHere(); }
+    // runs it, as an error does, with nothing more to show, and unticks the loop's box.
+    void reportCancelled() {
+        countHere();
+        countIn(cancelledByDepth_);
+    }
 
     // How many errors were reported so far by operations at the current depth of nested waits.
     // A loop compares it around a pass to learn whether the operation it triggered ended with
     // an error; operations run inside that operation's waits report one level deeper, and
     // their errors end only themselves.
-    int reportedHere() const {
-        const auto depth = static_cast<std::size_t>(pumpDepth());
-        return depth < reportedByDepth_.size() ? reportedByDepth_[depth] : 0;
-    }
+    int reportedHere() const { return countAt(reportedByDepth_); }
+
+    // How many of those were operations called off by the operator.
+    int cancelledHere() const { return countAt(cancelledByDepth_); }
 
 protected:
     virtual void show(const QString& message) = 0;
 
 private:
-    void countHere() {
+    void countHere() { countIn(reportedByDepth_); }
+    static void countIn(std::vector<int>& byDepth) {
         const auto depth = static_cast<std::size_t>(pumpDepth());
-        if (reportedByDepth_.size() <= depth) {
-            reportedByDepth_.resize(depth + 1);
+        if (byDepth.size() <= depth) {
+            byDepth.resize(depth + 1);
         }
-        ++reportedByDepth_[depth];
+        ++byDepth[depth];
+    }
+    static int countAt(const std::vector<int>& byDepth) {
+        const auto depth = static_cast<std::size_t>(pumpDepth());
+        return depth < byDepth.size() ? byDepth[depth] : 0;
     }
 
     std::vector<int> reportedByDepth_;
+    std::vector<int> cancelledByDepth_;
 };
 
 // The default: a modal message box over `parent`.

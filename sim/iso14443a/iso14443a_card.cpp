@@ -47,6 +47,14 @@ bool Iso14443ACard::halt() {
     return true;
 }
 
+void Iso14443ACard::enterField() {
+    if (state_ == State::Active) {
+        dialogueEnded();
+    }
+    state_ = State::Idle;
+    wokenFromHalt_ = false;
+}
+
 void Iso14443ACard::release() {
     if (state_ != State::Ready && state_ != State::Active) {
         return;

@@ -33,6 +33,10 @@ public:
     const Bytes& uid() const { return uid_; }
     State state() const { return state_; }
 
+    Bytes identifier() const override { return uid_; }
+    // Idle, with nothing of an earlier dialogue or wake-up left.
+    void enterField() override;
+
     // REQA (`wakeUp` false) is answered by an Idle card, WUPA also by a Halted one; either
     // makes it Ready. A Ready or Active card takes a request as the end of its dialogue and
     // does not answer it.

@@ -442,10 +442,23 @@ void ConsoleAndLoopsTest::loopStatisticsInTheStatusBar() {
     // It appears as the loop starts, and holds the whole loop's tally once the loop ends.
     QVERIFY(shownAtPress.front().startsWith(QStringLiteral("循环 0 次  失败 0（")));
     QVERIFY(panel->isVisibleTo(f.window.get()));
-    QVERIFY2(panel->text().startsWith(
-                 QStringLiteral("循环 5 次  失败 2（状态01 0，无应答 1，损坏 1）  ")),
+    QVERIFY2(panel->text().startsWith(QStringLiteral(
+                 "已停止  循环 5 次  失败 2（读写器报告失败 0，无应答 1，应答损坏 1）  ")),
              qPrintable(panel->text()));
     QVERIFY(panel->text().endsWith(QStringLiteral(" 次/秒")));
+    // The tip holds every count in plain words.
+    QVERIFY2(panel->toolTip().startsWith(QStringLiteral("连续操作已停止\n已循环 5 次，用时 ")),
+             qPrintable(panel->toolTip()));
+    QVERIFY(panel->toolTip().contains(QStringLiteral("\n读写器没有应答 1 次\n")));
+
+    // Nothing is cut off in a window 1024 pixels wide: the short form stands where the whole
+    // line does not fit.
+    f.window->resize(1024, 700);
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    QCoreApplication::processEvents();
+    QVERIFY2(!panel->shownText().contains(QChar(0x2026)), qPrintable(panel->shownText()));
+    QVERIFY(panel->shownText().startsWith(QStringLiteral("已停止  循环 5 次  失败 2")));
 }
 
 // A loop of two steps (the write-then-read box): each round is one pass, however many steps

@@ -127,6 +127,8 @@ struct WindowOptions {
     bool expert = false;
     // See TestClock; 0 keeps real ticks.
     int msPerPass = 0;
+    // What the status bar names as the reader library.
+    ReaderChoice reader = {ReaderChoice::Kind::Simulator, RFIDSIM_PATH, std::nullopt};
 };
 
 struct WindowFixture {
@@ -146,7 +148,7 @@ struct WindowFixture {
             }
         };
         window = std::make_unique<TForm1>(
-            WindowContext{recording, clock, dialogs, errors, pump, options.expert});
+            WindowContext{recording, clock, dialogs, errors, pump, options.expert, options.reader});
     }
 
     template <typename T>

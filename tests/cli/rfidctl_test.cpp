@@ -506,6 +506,55 @@ TEST_F(RfidctlFileTest, BatchOptionsApplyPerLineAndTheLastReplyGivesTheStatus) {
     }
 }
 
+// A batch on the simulated reader takes a card away and brings it back: the halted card that no
+// longer answered "Idle" comes back fresh, and one taken away is no card at all.
+TEST_F(RfidctlFileTest, BatchTakesSimulatedCardsOutAndPutsThemBack) {
+    const std::string field =
+        file("field.json", R"({"cards": [{"family": "mifare-s50", "uid": "3E 5A 91 C7"}]})");
+    const std::string script =
+        "mifare uid --halt\n"    // read, then halted
+        "mifare uid\n"           // a halted card does not answer Idle
+        "sim remove 3E5A91C7\n"  //
+        "mifare uid --all\n"     // nor does a card that is not there, even to All
+        "sim add 3E 5A 91 C7\n"  // back, idle
+        "mifare uid\n";
+    const auto run = runRfidctl({"--sim=" + field, "batch", "-"}, script);
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> outcomes;
+    for (const std::string& line : shownLines(run.out)) {
+        if (line.starts_with("操作成功") || line.starts_with("读卡号操作失败")) {
+            outcomes.push_back(line);
+        }
+    }
+    EXPECT_EQ(outcomes, (Lines{"操作成功   <T>", "读卡号操作失败   <T>", "读卡号操作失败   <T>",
+                               "操作成功   <T>"}))
+        << run.out;
+    EXPECT_NE(run.err.find("rfidctl: card 3E5A91C7 taken out of the field"), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("rfidctl: card 3E 5A 91 C7 put back into the field"), std::string::npos)
+        << run.err;
+
+    // A card that is not there to move, or no simulator: refused, exit 64, the reason said.
+    const struct {
+        std::vector<std::string> args;
+        std::string script;
+        std::string says;
+    } refused[] = {
+        {{"--sim=" + field, "batch", "-"}, "sim add 3E5A91C7\n", "is out of the field"},
+        {{"--sim=" + field, "batch", "-"}, "sim remove 01020304\n", "is in the field"},
+        {{"--sim=" + field, "batch", "-"}, "sim remove 3E5A91C\n", "whole hex bytes"},
+        {{"--sim=" + field, "batch", "-"}, "sim remove 3E5A91CG\n", "hex bytes"},
+        {{"--library", "/nonexistent/lib.so", "batch", "-"},
+         "sim remove 3E5A91C7\n",
+         "not the simulated reader"},
+    };
+    for (const auto& each : refused) {
+        const auto refusal = runRfidctl(each.args, each.script);
+        EXPECT_EQ(refusal.status, 64) << each.script;
+        EXPECT_NE(refusal.err.find(each.says), std::string::npos) << each.script << refusal.err;
+    }
+}
+
 // Every line is checked before any runs: a wrong line names its number and nothing is sent.
 TEST_F(RfidctlFileTest, WrongBatchLineExits64BeforeAnythingRuns) {
     struct Case {

@@ -74,20 +74,42 @@ TEST(LoopStatisticsText, SaysPassesFailuresByKindAndRate) {
     } cases[] = {
         {{0, {}, 0},
          "0 passes, 0 failed (status 01: 0, no reply: 0, damaged: 0), 0.0 passes/s",
-         "循环 0 次  失败 0（状态01 0，无应答 0，损坏 0）  0.0 次/秒"},
+         "循环 0 次  失败 0（读写器报告失败 0，无应答 0，应答损坏 0）  0.0 次/秒"},
         // Passes within the same millisecond have no rate yet.
         {{3, {3, 0, 0, 0}, 0},
          "3 passes, 0 failed (status 01: 0, no reply: 0, damaged: 0), 0.0 passes/s",
-         "循环 3 次  失败 0（状态01 0，无应答 0，损坏 0）  0.0 次/秒"},
+         "循环 3 次  失败 0（读写器报告失败 0，无应答 0，应答损坏 0）  0.0 次/秒"},
         {{12000000000, {0, 1, 2, 3}, 1600},
          "12000000000 passes, 6 failed (status 01: 1, no reply: 2, damaged: 3), "
          "7500000000.0 passes/s",
-         "循环 12000000000 次  失败 6（状态01 1，无应答 2，损坏 3）  7500000000.0 次/秒"},
+         "循环 12000000000 次  失败 6（读写器报告失败 1，无应答 2，应答损坏 3）  7500000000.0 "
+         "次/秒"},
+        // Once the loop has ended, the tally says so first.
+        {{12, {10, 1, 1, 0}, 1000, true},
+         "12 passes, 2 failed (status 01: 1, no reply: 1, damaged: 0), 12.0 passes/s",
+         "已停止  循环 12 次  失败 2（读写器报告失败 1，无应答 1，应答损坏 0）  12.0 次/秒"},
     };
     for (const auto& each : cases) {
         EXPECT_EQ(loopStatisticsText(each.statistics), each.cli);
         EXPECT_EQ(loopStatisticsPanelText(each.statistics), each.panel);
     }
+}
+
+TEST(LoopStatisticsText, ShortTextAndDetailsFollowTheCounts) {
+    const LoopStatistics running{3723, {3700, 20, 2, 1}, 3723000};
+    EXPECT_EQ(loopStatisticsShortText(running), "循环 3723 次  失败 23");
+    EXPECT_EQ(loopStatisticsDetails(running),
+              "连续操作进行中\n"
+              "已循环 3723 次，用时 01:02:03，每秒 1.0 次\n"
+              "操作成功 3700 次\n"
+              "读写器报告操作失败（无卡、密钥不对等）20 次\n"
+              "读写器没有应答 2 次\n"
+              "应答不完整或校验出错 1 次");
+    LoopStatistics ended = running;
+    ended.ended = true;
+    EXPECT_EQ(loopStatisticsShortText(ended), "已停止  循环 3723 次  失败 23");
+    EXPECT_EQ(loopStatisticsDetails(ended).substr(0, std::string("连续操作已停止\n").size()),
+              "连续操作已停止\n");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "app/loop_statistics_panel.h"
 #include "tests/app/loop_timing.h"
 #include "tests/app/page_window.h"
 
@@ -463,6 +464,11 @@ void MifarePageTest::loopEndsWhenTheLockingWriteIsDeclined() {
     QVERIFY(w.frames().isEmpty());
     QCOMPARE(w.f.dialogs.questions.size(), 1);
     QVERIFY(w.f.errors.messages.isEmpty());
+    // Its box says that it ended, and the refused pass is no pass.
+    QVERIFY(!w.find<QCheckBox>("CheckBox12")->isChecked());
+    auto* tally = w.find<LoopStatisticsPanel>("LoopStatisticsPanel");
+    QVERIFY2(tally->text().startsWith(QStringLiteral("已停止  循环 0 次  失败 0")),
+             qPrintable(tally->text()));
 }
 
 QTEST_MAIN(MifarePageTest)

@@ -1,0 +1,98 @@
+// Cards taken out of the simulated reader's field and put back, through the library's control
+// functions as the window's menu and rfidctl's batch lines use them.
+
+#include <string>
+#include <vector>
+
+#include "support/simulated_reader.h"
+
+namespace rfid::testing {
+namespace {
+
+// Two S50 cards; the first holds text in block 16.
+const char* const kTwoCards = R"({"cards": [
+    {"family": "mifare-s50", "uid": "21 43 65 87",
+     "blocks": {"16": "48 65 6C 6C 6F 20 66 72 6F 6D 20 53 35 30 21 20"}},
+    {"family": "mifare-s50", "uid": "22 43 65 87"}]})";
+
+// Reads block 16 of the card that answers "All" with the transport key.
+const std::string kReadBlock16 = "20 01 01 10 FF FF FF FF FF FF";
+const std::string kWriteBlock16 = "21 01 01 10 FF FF FF FF FF FF 00112233445566778899AABBCCDDEEFF";
+
+using CardPresence = SimulatedReaderTest;
+
+std::vector<std::string> present(const SimulatorControl& control) {
+    std::vector<std::string> list;
+    const std::vector<SimulatedCard> cards = control.cards().value();
+    for (const SimulatedCard& card : cards) {
+        list.push_back((card.present ? "in " : "out ") + card.family + " " + card.identifier);
+    }
+    return list;
+}
+
+TEST_F(CardPresence, ListsTakesOutAndPutsBack) {
+    ASSERT_EQ(control.loadField(kTwoCards), "");
+    EXPECT_EQ(present(control),
+              (std::vector<std::string>{"in mifare-s50 21 43 65 87", "in mifare-s50 22 43 65 87"}));
+
+    EXPECT_EQ(control.setCardPresent("21436587", false), "");
+    EXPECT_EQ(present(control), (std::vector<std::string>{"out mifare-s50 21 43 65 87",
+                                                          "in mifare-s50 22 43 65 87"}));
+    // Only the second card answers now: its block 16 is empty.
+    EXPECT_EQ(run(kReadBlock16), Outcome::Success);
+    EXPECT_EQ(session.ReceivedHex.substr(8, 8), "22436587");
+
+    EXPECT_EQ(control.setCardPresent("22 43 65 87", false), "");
+    EXPECT_EQ(run(kReadBlock16), Outcome::Failure);
+
+    // Back, the first card kept its memory.
+    EXPECT_EQ(control.setCardPresent("21:43:65:87", true), "");
+    EXPECT_EQ(run(kReadBlock16), Outcome::Success);
+    EXPECT_EQ(session.ReceivedHex.substr(8, 8 + 32),
+              "21436587"
+              "48656C6C6F2066726F6D205335302120");
+}
+
+TEST_F(CardPresence, ACardPutBackKeepsWhatWasWrittenAndForgetsItsHalt) {
+    ASSERT_EQ(control.loadField(kTwoCards), "");
+    ASSERT_EQ(control.setCardPresent("22436587", false), "");
+    EXPECT_EQ(run(kWriteBlock16), Outcome::Success);
+    // Read the number and halt the card: "Idle" no longer finds it.
+    EXPECT_EQ(run("25 26 01"), Outcome::Success);
+    EXPECT_EQ(run("25 26 00"), Outcome::Failure);
+
+    ASSERT_EQ(control.setCardPresent("21436587", false), "");
+    ASSERT_EQ(control.setCardPresent("21436587", true), "");
+    EXPECT_EQ(run("25 26 00"), Outcome::Success);
+    EXPECT_EQ(run(kReadBlock16), Outcome::Success);
+    EXPECT_EQ(session.ReceivedHex.substr(16, 32), "00112233445566778899AABBCCDDEEFF");
+}
+
+TEST_F(CardPresence, RefusesWhatItCannotMove) {
+    ASSERT_EQ(control.loadField(kTwoCards), "");
+    const struct {
+        const char* identifier;
+        bool present;
+        const char* says;
+    } cases[] = {
+        {"21436587", true, "no card with that identifier is out of the field"},
+        {"01020304", false, "no card with that identifier is in the field"},
+        {"2143658", false, "whole hex bytes"},
+        {"21 43 65 8G", false, "hex bytes"},
+        {"", false, "whole hex bytes"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NE(control.setCardPresent(c.identifier, c.present).find(c.says), std::string::npos)
+            << c.identifier;
+    }
+    // Nothing moved.
+    EXPECT_EQ(present(control),
+              (std::vector<std::string>{"in mifare-s50 21 43 65 87", "in mifare-s50 22 43 65 87"}));
+    // A new field, or a reset, brings every card back.
+    ASSERT_EQ(control.setCardPresent("21436587", false), "");
+    ASSERT_EQ(control.loadField(kTwoCards), "");
+    EXPECT_EQ(present(control).front(), "in mifare-s50 21 43 65 87");
+}
+
+}  // namespace
+}  // namespace rfid::testing
