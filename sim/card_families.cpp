@@ -1,5 +1,6 @@
 #include "sim/card_families.h"
 
+#include "sim/cards/iso15693_tag.h"
 #include "sim/cards/mifare.h"
 #include "sim/cards/ultralight.h"
 
@@ -11,6 +12,7 @@ const CardFamilies& cardFamilies() {
         {"mifare-s50", makeMifareS50},
         {"mifare-s70", makeMifareS70},
         {"ultralight", makeUltralight},
+        {"iso15693", makeIso15693Tag},
     };
     return families;
 }
