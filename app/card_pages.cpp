@@ -1,5 +1,6 @@
 #include "app/card_pages.h"
 
+#include "cards/iso15693/iso15693_page.h"
 #include "cards/mifare/mifare_page.h"
 #include "cards/ultralight/ultralight_page.h"
 #include "ui/page.h"
@@ -8,6 +9,7 @@ const std::vector<CardPageEntry>& cardPages() {
     static const std::vector<CardPageEntry> pages = {
         {2, createMifarePage},
         {3, createUltralightPage},
+        {5, createIso15693Page},
     };
     return pages;
 }
