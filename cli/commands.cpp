@@ -14,6 +14,7 @@ void addCommands(CLI::App& app, Pass& chosen) {
     addModeCommand(app, chosen);
     addMifareCommand(app, chosen);
     addUltralightCommand(app, chosen);
+    addIso15693Command(app, chosen);
     addRawCommand(app, chosen);
     addBatchCommand(app, chosen);
     addDevicesCommand(app, chosen);

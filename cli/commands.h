@@ -24,5 +24,6 @@ void addBatchCommand(CLI::App& app, Pass& chosen);
 // The card families, each in its own folder cli/<family>/.
 void addMifareCommand(CLI::App& app, Pass& chosen);
 void addUltralightCommand(CLI::App& app, Pass& chosen);
+void addIso15693Command(CLI::App& app, Pass& chosen);
 
 }  // namespace rfid::cli

@@ -37,6 +37,18 @@ Operation inventory() {
     return cardOperation("10060000", kInventoryWaitMs, "操作失败   ", inventoryReport);
 }
 
+Operation inventoryUidList() {
+    Operation op = inventory();
+    op.successLines = [](std::string_view reply, std::string_view) {
+        std::vector<std::string> lines;
+        for (const std::string& uid : inventoryUids(reply)) {
+            lines.push_back(keepHexDigits(uid));
+        }
+        return lines;
+    };
+    return op;
+}
+
 Operation readBlocks(const BlockRead& read) {
     return cardOperation(commandText("11", read.mode, {read.start, read.count}, read.uid), kWaitMs,
                          "读卡失败   ", readBlocksReport);

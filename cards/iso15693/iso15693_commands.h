@@ -77,6 +77,10 @@ Operation securityStatus(const SecurityRead& read);
 // byte. Empty when the record data holds no whole record.
 std::vector<std::string> inventoryUids(std::string_view reply);
 
+// Inventory whose success lines are the UIDs alone, one a line, compact and E0 first, for a
+// script to loop over; its other outcomes report as every operation's do.
+Operation inventoryUidList();
+
 // The success lines. Fields stand at fixed positions: a short reply gives short or empty
 // fields, never an error.
 std::vector<std::string> inventoryReport(std::string_view reply, std::string_view stamp);
