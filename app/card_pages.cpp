@@ -1,5 +1,6 @@
 #include "app/card_pages.h"
 
+#include "cards/iso15693/iso15693_page.h"
 #include "cards/mifare/mifare_page.h"
 #include "cards/typeb/typeb_page.h"
 #include "cards/ultralight/ultralight_page.h"
@@ -10,6 +11,7 @@ const std::vector<CardPageEntry>& cardPages() {
         {2, createMifarePage},
         {3, createUltralightPage},
         {4, createTypeBPage},
+        {5, createIso15693Page},
     };
     return pages;
 }

@@ -1,5 +1,6 @@
 #include "cards/card_reports.h"
 
+#include "cards/iso15693/iso15693_commands.h"
 #include "cards/mifare/mifare_commands.h"
 #include "cards/typeb/send_data.h"
 #include "cards/typeb/typeb_commands.h"
@@ -29,6 +30,20 @@ const std::vector<FamilyReports>& cardFamilyReports() {
              {"serialNumberReport", ultralight::serialNumberReport},
              {"readPagesReport", ultralight::readPagesReport},
              {"writePageReport", ultralight::writePageReport},
+         }},
+        {"iso15693",
+         {
+             {"iso15693::inventoryReport", iso15693::inventoryReport},
+             {"iso15693::readBlocksReport", iso15693::readBlocksReport},
+             {"iso15693::writeBlocksReport", iso15693::writeBlocksReport},
+             {"iso15693::lockBlockReport", iso15693::lockBlockReport},
+             {"iso15693::selectCardReport", iso15693::selectCardReport},
+             {"iso15693::writeAfiReport", iso15693::writeAfiReport},
+             {"iso15693::lockAfiReport", iso15693::lockAfiReport},
+             {"iso15693::writeDsfidReport", iso15693::writeDsfidReport},
+             {"iso15693::lockDsfidReport", iso15693::lockDsfidReport},
+             {"iso15693::systemInformationReport", iso15693::systemInformationReport},
+             {"iso15693::securityStatusReport", iso15693::securityStatusReport},
          }},
     };
     return families;

@@ -16,6 +16,7 @@ void addCommands(CLI::App& app, Pass& chosen) {
     addTypeBCommand(app, chosen);
     addIdCardCommand(app, chosen);
     addUltralightCommand(app, chosen);
+    addIso15693Command(app, chosen);
     addRawCommand(app, chosen);
     addBatchCommand(app, chosen);
     addSimCommand(app, chosen);

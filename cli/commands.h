@@ -27,5 +27,6 @@ void addMifareCommand(CLI::App& app, Pass& chosen);
 void addTypeBCommand(CLI::App& app, Pass& chosen);
 void addIdCardCommand(CLI::App& app, Pass& chosen);
 void addUltralightCommand(CLI::App& app, Pass& chosen);
+void addIso15693Command(CLI::App& app, Pass& chosen);
 
 }  // namespace rfid::cli

@@ -1,5 +1,6 @@
 #include "sim/card_families.h"
 
+#include "sim/cards/iso15693_tag.h"
 #include "sim/cards/mifare.h"
 #include "sim/cards/typeb.h"
 #include "sim/cards/ultralight.h"
@@ -14,6 +15,7 @@ const CardFamilies& cardFamilies() {
         {"typeb", makeTypeBCard},
         {"identity-card", makeIdentityCard},
         {"ultralight", makeUltralight},
+        {"iso15693", makeIso15693Tag},
     };
     return families;
 }

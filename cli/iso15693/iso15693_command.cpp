@@ -1,0 +1,153 @@
+// rfidctl iso15693: the page's operations, with the page's start values as defaults. --mode
+// picks the flag byte as the page's lists do; --uid is carried where the page's row carries it.
+
+#include <CLI/CLI.hpp>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cards/iso15693/iso15693_commands.h"
+#include "cli/commands.h"
+#include "cli/operation_pass.h"
+
+namespace rfid::cli {
+namespace {
+
+using namespace rfid::iso15693;
+
+const std::map<std::string, std::string> kModes = {
+    {"ti", std::string(kModeTi)},
+    {"philips", std::string(kModePhilips)},
+    {"uid", std::string(kModeUid)},
+    {"other", std::string(kModeOther)},
+};
+
+struct Addressing {
+    std::string mode;
+    std::string uid;
+};
+
+// --mode and --uid, starting from the page row's mode.
+std::shared_ptr<Addressing> addAddressing(CLI::App& command, std::string_view startMode) {
+    auto addressing = std::make_shared<Addressing>();
+    addressing->mode = std::string(startMode);
+    command
+        .add_option("--mode", addressing->mode,
+                    "Request flags: ti (42), philips (02), uid (22: the UID goes with the "
+                    "command), other (52: the selected tag) (default " +
+                        std::string(startMode) + ")")
+        ->transform(CLI::CheckedTransformer(kModes, CLI::ignore_case));
+    command.add_option("--uid", addressing->uid,
+                       "The tag's UID in hex, as the log shows it (either order)");
+    return addressing;
+}
+
+void addRange(CLI::App& command, std::string& start, std::string& count, const char* what) {
+    command.add_option("--start", start, std::string("First block, hex (default ") + start + ")");
+    command.add_option("--count", count, std::string(what) + ", hex (default " + count + ")");
+}
+
+}  // namespace
+
+void addIso15693Command(CLI::App& app, Pass& chosen) {
+    CLI::App* iso = app.add_subcommand("iso15693", "ISO15693 vicinity tags");
+    iso->require_subcommand(1);
+
+    auto uids = std::make_shared<bool>(false);
+    CLI::App* inventoryCommand =
+        iso->add_subcommand("inventory", "List the tags in the field (anticollision)");
+    inventoryCommand->add_flag("--uids", *uids,
+                               "Print only the UIDs, one a line, E0 first, for a script to loop "
+                               "over");
+    inventoryCommand->callback(
+        [&chosen, uids] { chosen = operationPass(*uids ? inventoryUidList() : inventory()); });
+
+    {
+        auto read = std::make_shared<BlockRead>();
+        CLI::App* command = iso->add_subcommand("read", "Read blocks");
+        addRange(*command, read->start, read->count, "Number of blocks");
+        auto addressing = addAddressing(*command, read->mode);
+        command->callback([&chosen, read, addressing] {
+            read->mode = addressing->mode;
+            read->uid = addressing->uid;
+            chosen = operationPass(readBlocks(*read));
+        });
+    }
+    {
+        auto write = std::make_shared<BlockWrite>();
+        auto data = std::make_shared<std::vector<std::string>>();
+        CLI::App* command = iso->add_subcommand("write", "Write blocks");
+        addRange(*command, write->start, write->count, "Number of blocks");
+        command->add_option("DATA", *data,
+                            "The blocks' bytes in hex (default " + write->data + ")");
+        auto addressing = addAddressing(*command, write->mode);
+        command->callback([&chosen, write, data, addressing] {
+            write->mode = addressing->mode;
+            write->uid = addressing->uid;
+            if (!data->empty()) {
+                write->data = CLI::detail::join(*data, " ");
+            }
+            chosen = operationPass(writeBlocks(*write));
+        });
+    }
+    {
+        auto lock = std::make_shared<BlockLock>();
+        CLI::App* command =
+            iso->add_subcommand("lock", "Lock a block for good (the command carries no UID)");
+        command->add_option("BLOCK", lock->block, "The block, hex (default " + lock->block + ")");
+        auto addressing = addAddressing(*command, lock->mode);
+        command->callback([&chosen, lock, addressing] {
+            lock->mode = addressing->mode;
+            chosen = operationPass(lockBlock(*lock));
+        });
+    }
+    {
+        CLI::App* command = iso->add_subcommand("select", "Select a tag by its UID");
+        auto addressing = addAddressing(*command, kModeUid);
+        command->callback([&chosen, addressing] {
+            chosen = operationPass(selectCard({addressing->mode, addressing->uid}));
+        });
+    }
+    for (const bool afi : {true, false}) {
+        CLI::App* family = iso->add_subcommand(afi ? "afi" : "dsfid",
+                                               afi ? "The tag's application family identifier"
+                                                   : "The tag's data storage format identifier");
+        family->require_subcommand(1);
+        auto value = std::make_shared<std::string>(afi ? kDefaultAfi : kDefaultDsfid);
+        CLI::App* write = family->add_subcommand("write", "Write it");
+        write->add_option("VALUE", *value, "One byte in hex (default " + *value + ")");
+        auto writeAddressing = addAddressing(*write, kModePhilips);
+        write->callback([&chosen, afi, value, writeAddressing] {
+            const ByteWrite input{writeAddressing->mode, *value, writeAddressing->uid};
+            chosen = operationPass(afi ? writeAfi(input) : writeDsfid(input));
+        });
+        CLI::App* lock = family->add_subcommand("lock", "Lock it for good");
+        auto lockAddressing = addAddressing(*lock, kModePhilips);
+        lock->callback([&chosen, afi, lockAddressing] {
+            const Addressed input{lockAddressing->mode, lockAddressing->uid};
+            chosen = operationPass(afi ? lockAfi(input) : lockDsfid(input));
+        });
+    }
+    {
+        CLI::App* command = iso->add_subcommand("info", "Read the tag's system information");
+        auto addressing = addAddressing(*command, kModePhilips);
+        command->callback([&chosen, addressing] {
+            chosen = operationPass(systemInformation({addressing->mode, addressing->uid}));
+        });
+    }
+    {
+        auto read = std::make_shared<SecurityRead>();
+        CLI::App* command =
+            iso->add_subcommand("security", "Read the blocks' security status (01 locked)");
+        addRange(*command, read->start, read->count, "Number of blocks");
+        auto addressing = addAddressing(*command, read->mode);
+        command->callback([&chosen, read, addressing] {
+            read->mode = addressing->mode;
+            read->uid = addressing->uid;
+            chosen = operationPass(securityStatus(*read));
+        });
+    }
+}
+
+}  // namespace rfid::cli
