@@ -483,7 +483,8 @@ void ConsoleAndLoopsTest::aPassOfALoopOfTwoStepsIsARound() {
     box.setChecked(true);
     loop.run();
     QCOMPARE(rounds, 3);
-    QVERIFY2(panel->text().startsWith(QStringLiteral("循环 3 次  失败 0（")),
+    // the ended loop's tally: "已停止  循环 3 次  失败 0（…"
+    QVERIFY2(panel->text().contains(QStringLiteral("循环 3 次  失败 0（")),
              qPrintable(panel->text()));
 }
 
