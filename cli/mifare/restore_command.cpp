@@ -3,16 +3,15 @@
 #include <memory>
 #include <string>
 
-#include "cards/common/image_file.h"
 #include "cards/common/ranges.h"
 #include "cards/mifare/image_shapes.h"
 #include "cards/mifare/restore.h"
 #include "cli/exit_status.h"
+#include "cli/image_file_reading.h"
 #include "cli/mifare/mifare_command.h"
 #include "cli/mifare/options.h"
 #include "cli/procedure_pass.h"
 #include "cli/progress_line.h"
-#include "cli/small_file.h"
 
 namespace rfid::cli {
 
@@ -48,23 +47,14 @@ void addMifareRestoreCommand(CLI::App& mifare, Pass& chosen) {
     // The file is read when the pass runs, so that a batch may restore a dump it made itself.
     command->callback([&chosen, input] {
         chosen = [input = *input](Session& session) -> PassStatus {
-            const auto& shapes = mifare::imageShapes();
-            const cards::ImageFormat format = cards::imageFormatOf(input.path);
-            const SmallFile file =
-                readSmallFile(input.path, cards::mostImageFileBytes(format, shapes));
-            if (!file.content) {
-                std::cerr << "rfidctl: " << file.error << '\n';
-                return kExitUsage;
-            }
-            const cards::ImageReading reading = cards::readImage(format, *file.content, shapes);
-            if (!reading.image) {
-                std::cerr << "rfidctl: " << input.path << " (" << cards::formatName(format) << ") "
-                          << reading.error << "; nothing was written\n";
+            const std::optional<cards::CardImage> image =
+                readImageFile(input.path, mifare::imageShapes());
+            if (!image) {
                 return kExitUsage;
             }
             if (input.request.trailers && !input.force) {
                 const std::vector<int> locked =
-                    mifare::trailersLockedByRestore(*reading.image, input.request.all);
+                    mifare::trailersLockedByRestore(*image, input.request.all);
                 if (!locked.empty()) {
                     reportLockingWrite(locked);
                     return kExitUsage;
@@ -89,7 +79,7 @@ void addMifareRestoreCommand(CLI::App& mifare, Pass& chosen) {
                     }
                 };
             }
-            return procedureStatus(mifare::restoreCard(session, *reading.image, request).outcome);
+            return procedureStatus(mifare::restoreCard(session, *image, request).outcome);
         };
     });
 }

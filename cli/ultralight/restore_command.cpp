@@ -3,12 +3,11 @@
 #include <memory>
 #include <string>
 
-#include "cards/common/image_file.h"
 #include "cards/ultralight/image_shapes.h"
 #include "cards/ultralight/restore.h"
 #include "cli/exit_status.h"
+#include "cli/image_file_reading.h"
 #include "cli/procedure_pass.h"
-#include "cli/small_file.h"
 #include "cli/ultralight/ultralight_command.h"
 
 namespace rfid::cli {
@@ -37,18 +36,9 @@ void addUltralightRestoreCommand(CLI::App& ultralight, Pass& chosen) {
     // The file is read when the pass runs, so that a batch may restore a dump it made itself.
     command->callback([&chosen, input] {
         chosen = [input = *input](Session& session) -> PassStatus {
-            const auto& shapes = ultralight::imageShapes();
-            const cards::ImageFormat format = cards::imageFormatOf(input.path);
-            const SmallFile file =
-                readSmallFile(input.path, cards::mostImageFileBytes(format, shapes));
-            if (!file.content) {
-                std::cerr << "rfidctl: " << file.error << '\n';
-                return kExitUsage;
-            }
-            const cards::ImageReading reading = cards::readImage(format, *file.content, shapes);
-            if (!reading.image) {
-                std::cerr << "rfidctl: " << input.path << " (" << cards::formatName(format) << ") "
-                          << reading.error << "; nothing was written\n";
+            const std::optional<cards::CardImage> image =
+                readImageFile(input.path, ultralight::imageShapes());
+            if (!image) {
                 return kExitUsage;
             }
             if (input.request.lock) {
@@ -56,8 +46,7 @@ void addUltralightRestoreCommand(CLI::App& ultralight, Pass& chosen) {
                              "from the dump; bits they set can never be cleared, and pages "
                              "they lock can never be written again\n";
             }
-            return procedureStatus(
-                ultralight::restoreCard(session, *reading.image, input.request).outcome);
+            return procedureStatus(ultralight::restoreCard(session, *image, input.request).outcome);
         };
     });
 }
