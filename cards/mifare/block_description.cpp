@@ -3,6 +3,7 @@
 #include "cards/common/ranges.h"
 #include "cards/mifare/access_conditions.h"
 #include "cards/mifare/card_layout.h"
+#include "cards/mifare/manufacturer_block.h"
 #include "cards/mifare/value_block.h"
 #include "link/hex_text.h"
 
@@ -76,10 +77,16 @@ std::vector<std::string> accessWords(std::span<const std::uint8_t, kAccessBytes>
 }
 
 std::string manufacturerBlockWords(BlockBytes block) {
-    const std::uint8_t bcc = block[0] ^ block[1] ^ block[2] ^ block[3];
-    return "manufacturer block: UID " + spacedHex(block.first<4>()) + ", BCC " + hexByte(block[4]) +
-           (block[4] == bcc ? " (matches)" : " (the UID gives " + hexByte(bcc) + ")") + ", SAK " +
-           hexByte(block[5]) + ", ATQA " + spacedHex(block.subspan<6, 2>());
+    const ManufacturerBlock read = readManufacturerBlock(block);
+    std::string words = "manufacturer block: UID " + spacedHex(read.uid);
+    if (read.bcc) {
+        const std::uint8_t bcc = block[0] ^ block[1] ^ block[2] ^ block[3];
+        words += ", BCC " + hexByte(*read.bcc) +
+                 (*read.bcc == bcc ? " (matches)" : " (the UID gives " + hexByte(bcc) + ")");
+    } else {
+        words += " (7 bytes, no BCC)";
+    }
+    return words + ", SAK " + hexByte(read.sak) + ", ATQA " + spacedHex(read.atqa);
 }
 
 std::string dataBlockWords(BlockBytes block) {

@@ -29,7 +29,9 @@ std::vector<std::string> accessWords(std::span<const std::uint8_t, 3> access,
                                      std::optional<std::uint8_t> generalPurpose,
                                      std::optional<SectorPlace> place);
 
-// Block 0: "manufacturer block: UID 3E 5A 91 C7, BCC 41 (matches), SAK 08, ATQA 04 00".
+// Block 0: "manufacturer block: UID 3E 5A 91 C7, BCC 41 (matches), SAK 08, ATQA 04 00", or for
+// a 7-byte UID "manufacturer block: UID 04 51 6B 72 3B 4D 80 (7 bytes, no BCC), SAK 08, ATQA
+// 44 00".
 std::string manufacturerBlockWords(BlockBytes block);
 
 // A data block in the value format: its value and address; empty for any other block.

@@ -9,6 +9,7 @@
 #include "cards/common/wrapped_lines.h"
 #include "cards/mifare/card_layout.h"
 #include "cards/mifare/image_shapes.h"
+#include "cards/mifare/manufacturer_block.h"
 #include "cards/mifare/mifare_card_link.h"
 #include "cards/mifare/trailer_guard.h"
 #include "link/hex_text.h"
@@ -34,12 +35,8 @@ struct SectorState {
 };
 
 // The card's size by its SAK in block 0, when it tells.
-std::optional<CardSize> sizeBySak(const std::vector<std::uint8_t>& block0) {
-    constexpr std::size_t kSak = 5;
-    if (block0.size() <= kSak) {
-        return std::nullopt;
-    }
-    switch (block0[kSak]) {
+std::optional<CardSize> sizeBySak(const ManufacturerBlock& block0) {
+    switch (block0.sak) {
         case 0x08:
             return CardSize::S50;
         case 0x18:
@@ -165,19 +162,23 @@ void Restorer::checkCard() {
             return;
         }
     }
-    if (block0.empty()) {
+    if (block0.size() != static_cast<std::size_t>(kBlockBytes)) {
         return;
     }
+    // Block 0 gives the whole UID, where the card number in a reply holds only its first four
+    // bytes.
+    const ManufacturerBlock onCard =
+        readManufacturerBlock(std::span<const std::uint8_t, 16>(block0.data(), 16));
     std::vector<std::uint8_t> uid = image_.uid;
     if (uid.empty() && image_.known(0)) {
         const std::vector<std::uint8_t> dumped = image_.unitBytes(0);
-        uid.assign(dumped.begin(), dumped.begin() + 4);
+        uid = readManufacturerBlock(std::span<const std::uint8_t, 16>(dumped.data(), 16)).uid;
     }
-    if (!uid.empty() && spacedHex(uid) != link_.uid()) {
-        warn("card " + link_.uid() + " is not the dump's card " + spacedHex(uid) +
+    if (!uid.empty() && uid != onCard.uid) {
+        warn("card " + spacedHex(onCard.uid) + " is not the dump's card " + spacedHex(uid) +
              ": writing to it all the same");
     }
-    const std::optional<CardSize> card = sizeBySak(block0);
+    const std::optional<CardSize> card = sizeBySak(onCard);
     if (card && *card != size_) {
         warn(std::string("the card is an ") + sizeName(*card) + ", the dump an " + sizeName(size_) +
              (size_ == CardSize::S50 ? ": sectors 10-27 keep what they hold"

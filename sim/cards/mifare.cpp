@@ -9,7 +9,6 @@
 namespace rfid::sim {
 namespace {
 
-constexpr std::size_t kUidSize = 4;
 // Where a trailer keeps its parts.
 constexpr std::size_t kKeyAStart = 0;
 constexpr std::size_t kAccessStart = 6;
@@ -29,8 +28,9 @@ void copyPart(const MifareBlock& from, MifareBlock& to, std::size_t start, std::
 
 }  // namespace
 
-MifareCard::MifareCard(Type type, std::vector<MifareBlock> memory)
-    : Iso14443ACard(Bytes(memory.at(0).begin(), memory.at(0).begin() + kUidSize)),
+MifareCard::MifareCard(Type type, std::size_t uidSize, std::vector<MifareBlock> memory)
+    : Iso14443ACard(
+          Bytes(memory.at(0).begin(), memory.at(0).begin() + static_cast<std::ptrdiff_t>(uidSize))),
       type_(type),
       memory_(std::move(memory)) {}
 

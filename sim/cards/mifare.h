@@ -1,7 +1,8 @@
 #pragma once
 // Simulated Mifare Classic cards: S50 (1 KB, 16 sectors of 4 blocks) and S70 (4 KB, 32 sectors
-// of 4 blocks, then 8 of 16). Block 0 holds the UID, its check byte BCC (the XOR of the UID
-// bytes), SAK, ATQA and manufacturer bytes, and cannot be written. Each sector is guarded by
+// of 4 blocks, then 8 of 16). Block 0 holds the UID (4 bytes with its check byte BCC, the XOR
+// of the UID bytes, or 7 bytes without one), SAK, ATQA and manufacturer bytes, and cannot be
+// written. Each sector is guarded by
 // the keys and access conditions of its trailer; a fresh card has keys FF FF FF FF FF FF,
 // access bytes FF 07 80 69 and zeros in its data blocks. The field description keys are in
 // sim/README.md.
@@ -20,8 +21,9 @@ class MifareCard final : public Iso14443ACard, public MifareClassicCommands {
 public:
     enum class Type { S50, S70 };
 
-    // `memory` holds every block of the type, block 0 included; the UID is taken from it.
-    MifareCard(Type type, std::vector<MifareBlock> memory);
+    // `memory` holds every block of the type, block 0 included; the UID is its first `uidSize`
+    // bytes (4 or 7).
+    MifareCard(Type type, std::size_t uidSize, std::vector<MifareBlock> memory);
 
     std::string_view family() const override;
     MifareClassicCommands* mifareClassic() override { return this; }

@@ -19,12 +19,15 @@ struct Shape {
     MifareCard::Type type;
     std::size_t blocks;
     std::uint8_t sak;
-    std::array<std::uint8_t, 2> atqa;
-    std::array<std::uint8_t, 4> uid;  // when the description gives none
+    std::array<std::uint8_t, 2> atqa;        // with a 4-byte UID
+    std::array<std::uint8_t, 2> doubleAtqa;  // with a 7-byte UID: the UID-size bits say double
+    std::array<std::uint8_t, 4> uid;         // when the description gives none
 };
 
-constexpr Shape kS50 = {MifareCard::Type::S50, 64, 0x08, {0x04, 0x00}, {0x5A, 0x50, 0x00, 0x01}};
-constexpr Shape kS70 = {MifareCard::Type::S70, 256, 0x18, {0x02, 0x00}, {0x5A, 0x70, 0x00, 0x01}};
+constexpr Shape kS50 = {MifareCard::Type::S50, 64,           0x08,
+                        {0x04, 0x00},          {0x44, 0x00}, {0x5A, 0x50, 0x00, 0x01}};
+constexpr Shape kS70 = {MifareCard::Type::S70, 256,          0x18,
+                        {0x02, 0x00},          {0x42, 0x00}, {0x5A, 0x70, 0x00, 0x01}};
 
 constexpr std::array<std::uint8_t, 8> kManufacturer = {0x62, 0x63, 0x64, 0x65,
                                                        0x66, 0x67, 0x68, 0x69};
@@ -34,6 +37,35 @@ constexpr MifareBlock kFreshTrailer = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
 template <std::size_t N>
 void put(MifareBlock& block, std::size_t start, const Bytes& bytes) {
     std::copy_n(bytes.begin(), N, block.begin() + static_cast<std::ptrdiff_t>(start));
+}
+
+Bytes uidBytes(const json& value) {
+    for (const std::size_t size : {std::size_t{4}, std::size_t{7}}) {
+        try {
+            return hexBytes(value, size, "uid");
+        } catch (const FieldError&) {
+        }
+    }
+    throw FieldError("uid: expected 4 or 7 bytes as hex text, got " + shown(value));
+}
+
+// Block 0 as the card leaves the factory. A 4-byte UID is followed by its check byte BCC, SAK,
+// ATQA and 8 bytes of manufacturer data; a 7-byte UID has no check byte in block 0 and is
+// followed by SAK, ATQA and 6 bytes of manufacturer data.
+MifareBlock manufacturerBlock(const Shape& shape, const Bytes& uid, const Bytes& manufacturer) {
+    MifareBlock block{};
+    std::copy(uid.begin(), uid.end(), block.begin());
+    std::size_t at = uid.size();
+    if (uid.size() == 4) {
+        block[at++] = static_cast<std::uint8_t>(uid[0] ^ uid[1] ^ uid[2] ^ uid[3]);
+    }
+    block[at++] = shape.sak;
+    const auto& atqa = uid.size() == 4 ? shape.atqa : shape.doubleAtqa;
+    block[at++] = atqa[0];
+    block[at++] = atqa[1];
+    std::copy(manufacturer.begin(), manufacturer.end(),
+              block.begin() + static_cast<std::ptrdiff_t>(at));
+    return block;
 }
 
 // A sector or block number written as a key: decimal digits below `limit`. Numbers written
@@ -113,22 +145,19 @@ std::unique_ptr<CardModel> makeMifare(const json& card, const Shape& shape) {
 
     Bytes uid(shape.uid.begin(), shape.uid.end());
     if (const auto it = card.find("uid"); it != card.end()) {
-        uid = hexBytes(*it, 4, "uid");
+        uid = uidBytes(*it);
         if (uid[0] == Iso14443ACard::kCascadeTag) {
-            throw FieldError("uid: 88 is the cascade tag and cannot start a 4-byte UID");
+            throw FieldError("uid: 88 is the cascade tag and cannot start a UID");
         }
     }
-    Bytes manufacturer(kManufacturer.begin(), kManufacturer.end());
+    // What block 0 has room for after the UID, its check byte, SAK and ATQA.
+    const std::size_t manufacturerSize = uid.size() == 4 ? 8 : 6;
+    Bytes manufacturer(kManufacturer.begin(),
+                       kManufacturer.begin() + static_cast<std::ptrdiff_t>(manufacturerSize));
     if (const auto it = card.find("manufacturer"); it != card.end()) {
-        manufacturer = hexBytes(*it, 8, "manufacturer");
+        manufacturer = hexBytes(*it, manufacturerSize, "manufacturer");
     }
-    MifareBlock& block0 = memory[0];
-    put<4>(block0, 0, uid);
-    block0[4] = static_cast<std::uint8_t>(uid[0] ^ uid[1] ^ uid[2] ^ uid[3]);
-    block0[5] = shape.sak;
-    block0[6] = shape.atqa[0];
-    block0[7] = shape.atqa[1];
-    put<8>(block0, 8, manufacturer);
+    memory[0] = manufacturerBlock(shape, uid, manufacturer);
 
     if (const auto it = card.find("sectors"); it != card.end()) {
         applySectors(*it, memory);
@@ -152,7 +181,7 @@ std::unique_ptr<CardModel> makeMifare(const json& card, const Shape& shape) {
                 valueBlock(valueNumber(value, "values." + key), static_cast<std::uint8_t>(block));
         }
     }
-    return std::make_unique<MifareCard>(shape.type, std::move(memory));
+    return std::make_unique<MifareCard>(shape.type, uid.size(), std::move(memory));
 }
 
 }  // namespace

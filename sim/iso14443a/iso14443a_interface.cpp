@@ -42,6 +42,12 @@ Iso14443ACard* anticollision(std::vector<Iso14443ACard*> candidates) {
     }
 }
 
+// The card number that commands 20 to 24 return has room for four bytes: a longer UID is given
+// by its first four, as the card-number command's reply begins it.
+Bytes cardNumber(const Bytes& uid) {
+    return Bytes(uid.begin(), uid.begin() + 4);
+}
+
 }  // namespace
 
 bool Iso14443AInterface::owns(std::uint8_t command) const {
@@ -205,7 +211,7 @@ Reply Iso14443AInterface::mifareClassic(std::uint8_t command, std::span<const st
         releaseSelected();
         return failed(kCodeAuthentication);
     }
-    return runMifareClassic(*request, *card, selection->card->uid());
+    return runMifareClassic(*request, *card, cardNumber(selection->card->uid()));
 }
 
 Reply Iso14443AInterface::ultralight(std::uint8_t command, std::span<const std::uint8_t> data) {

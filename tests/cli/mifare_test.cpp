@@ -354,6 +354,42 @@ TEST_F(MifareCliTest, SeveralCardsAreNamedOnStandardError) {
     EXPECT_EQ(runRfidctl({kS50Field, "mifare", "dump"}).err, "");
 }
 
+// A card with a 7-byte UID: the replies' card number holds its first four bytes, block 0 the
+// whole UID, which the dump's image keeps and the restore compares.
+TEST_F(MifareCliTest, SevenByteUidIsKeptWhole) {
+    const std::string seven = "--sim=" + kFields + "/mifare-7byte.json";
+    const std::string image = path("seven.json");
+    const ProgramRun dump = runRfidctl({seven, "mifare", "dump", "-o", image});
+    EXPECT_EQ(dump.status, 0) << dump.err;
+    const Lines lines = shownLines(dump.out);
+    EXPECT_TRUE(holdsInOrder(
+        lines,
+        {"  block 00  04 51 6B 72 3B 4D 80 08 44 00 62 63 64 65 66 67",
+         "            manufacturer block: UID 04 51 6B 72 3B 4D 80 (7 bytes, no BCC), SAK 08, ATQA "
+         "44 00",
+         "card 04 51 6B 72, S50 (1 KB): 64 of 64 blocks read"}))
+        << joinLines(lines);
+    std::ifstream in(image);
+    const std::string json{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_NE(json.find(R"("uid": "04 51 6B 72 3B 4D 80")"), std::string::npos) << json;
+
+    const auto blank = [this](const std::string& uid) {
+        return "--sim=" + file("blank.json",
+                               R"({"cards": [{"family": "mifare-s50", "uid": ")" + uid + R"("}]})");
+    };
+    // The same first four bytes: only the whole UID tells the cards apart.
+    const ProgramRun other =
+        runRfidctl({blank("04 51 6B 72 3B 4D 81"), "mifare", "restore", image});
+    EXPECT_EQ(other.status, 0) << other.err;
+    EXPECT_NE(other.err.find("card 04 51 6B 72 3B 4D 81 is not the dump's card 04 51 6B 72 3B 4D "
+                             "80: writing to it all the same"),
+              std::string::npos)
+        << other.err;
+    const ProgramRun same = runRfidctl({blank("04 51 6B 72 3B 4D 80"), "mifare", "restore", image});
+    EXPECT_EQ(same.status, 0) << same.err;
+    EXPECT_EQ(same.err.find("is not the dump's card"), std::string::npos) << same.err;
+}
+
 // What a dump could not read is reported, not guessed, and the exit status says so.
 TEST_F(MifareCliTest, DumpReportsWhatItCouldNotRead) {
     // sector 5: key A reads nothing (data code 011: key B reads and writes), key B is not given

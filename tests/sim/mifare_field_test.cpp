@@ -53,6 +53,17 @@ const std::vector<Description> kDescriptions = {
      readBlocks(kIdleKeyA, 5, 1, kFreshKey), "00 11223344 FFFFFFFF 00000000 FFFFFFFF 05FA05FA"},
     {"ValueInALargeSector", s70(R"(, "uid": "11223344", "values": {"254": 1})"),
      readBlocks(kIdleKeyA, 254, 1, kFreshKey), "00 11223344 01000000 FEFFFFFF 01000000 FE01FE01"},
+    // A 7-byte UID: block 0 has no check byte, the ATQA's size bits say double, and the
+    // replies of 20-24 carry its first four bytes where the card number goes.
+    {"SevenByteUidMakesBlockZeroWithoutBcc",
+     s50(R"(, "uid": "04 51 6B 72 3B 4D 80", "manufacturer": "01 02 03 04 05 06")"),
+     readBlocks(kIdleKeyA, 0, 1, kFreshKey), "00 04516B72 | 04516B723B4D80 08 4400 010203040506"},
+    {"SevenByteUidOfS70", s70(R"(, "uid": "04 51 6B 72 3B 4D 80")"),
+     readBlocks(kIdleKeyA, 0, 1, kFreshKey), "00 04516B72 | 04516B723B4D80 18 4200 626364656667"},
+    {"SevenByteUidWholeInTheCardNumberReply", s50(R"(, "uid": "04 51 6B 72 3B 4D 80")"), "25 26 00",
+     "00 | 00 04516B723B4D80"},
+    {"SevenByteUidCardNumberInAWrite", s50(R"(, "uid": "04 51 6B 72 3B 4D 80")"),
+     "21 00 01 04 FFFFFFFFFFFF 000102030405060708090A0B0C0D0E0F", "00 04516B72"},
 };
 
 class MifareDescriptions : public MifareSession,
@@ -80,11 +91,18 @@ void PrintTo(const BadDescription& c, std::ostream* out) {
 const std::vector<BadDescription> kBadDescriptions = {
     {"UnknownKey", s50(R"(, "uidd": "11223344")"), R"(cards[0]: unknown key "uidd")"},
     {"UidShort", s50(R"(, "uid": "11 22 33")"),
-     R"(cards[0]: uid: expected 4 bytes as hex text, got "11 22 33")"},
+     R"(cards[0]: uid: expected 4 or 7 bytes as hex text, got "11 22 33")"},
     {"UidStartsWithTheCascadeTag", s50(R"(, "uid": "88 22 33 44")"),
-     "cards[0]: uid: 88 is the cascade tag and cannot start a 4-byte UID"},
+     "cards[0]: uid: 88 is the cascade tag and cannot start a UID"},
+    {"SevenByteUidStartsWithTheCascadeTag", s50(R"(, "uid": "88 22 33 44 55 66 77")"),
+     "cards[0]: uid: 88 is the cascade tag and cannot start a UID"},
+    {"UidOfTenBytes", s50(R"(, "uid": "01 02 03 04 05 06 07 08 09 0A")"),
+     R"(cards[0]: uid: expected 4 or 7 bytes as hex text, got "01 02 03 04 05 06 07 08 09 0A")"},
     {"ManufacturerShort", s50(R"(, "manufacturer": "01020304050607")"),
      R"(cards[0]: manufacturer: expected 8 bytes as hex text, got "01020304050607")"},
+    {"ManufacturerOfEightBesideASevenByteUid",
+     s50(R"(, "uid": "04516B723B4D80", "manufacturer": "0102030405060708")"),
+     R"(cards[0]: manufacturer: expected 6 bytes as hex text, got "0102030405060708")"},
     {"SectorsNotAnObject", s50(R"(, "sectors": [])"),
      "cards[0]: sectors: expected an object, got []"},
     {"SectorBeyondS50", s50(R"(, "sectors": {"16": {}})"),
@@ -128,7 +146,7 @@ const std::vector<BadDescription> kBadDescriptions = {
      "cards[0]: values: block 4 is given twice"},
     {"SecondCardNamed",
      R"({"cards": [{"family": "mifare-s50"}, {"family": "mifare-s70", "uid": 5}]})",
-     "cards[1]: uid: expected 4 bytes as hex text, got 5"},
+     "cards[1]: uid: expected 4 or 7 bytes as hex text, got 5"},
 };
 
 class BadMifareDescriptions : public MifareSession,

@@ -97,6 +97,16 @@ TEST(BlockDescriptionTest, ManufacturerAndValueBlocks) {
     EXPECT_EQ(manufacturerBlockWords(block("3E5A91C7 33 18 0200 6263646566676869")),
               "manufacturer block: UID 3E 5A 91 C7, BCC 33 (the UID gives 32), SAK 18, ATQA 02 "
               "00");
+    // A 7-byte UID has no check byte: SAK follows the UID and the ATQA's size bits say double.
+    EXPECT_EQ(manufacturerBlockWords(block("04516B723B4D80 08 4400 626364656667")),
+              "manufacturer block: UID 04 51 6B 72 3B 4D 80 (7 bytes, no BCC), SAK 08, ATQA 44 00");
+    EXPECT_EQ(manufacturerBlockWords(block("04516B723B4D80 18 4200 626364656667")),
+              "manufacturer block: UID 04 51 6B 72 3B 4D 80 (7 bytes, no BCC), SAK 18, ATQA 42 00");
+    // Manufacturer data that happens to look like a double-size ATQA does not make a 4-byte
+    // block a 7-byte one: its byte 7 is the ATQA's high byte, 00.
+    EXPECT_EQ(manufacturerBlockWords(block("3E5A91C7 33 08 0400 4400 000000000000")),
+              "manufacturer block: UID 3E 5A 91 C7, BCC 33 (the UID gives 32), SAK 08, ATQA 04 "
+              "00");
     EXPECT_EQ(dataBlockWords(block("00880000 FF77FFFF 00880000 04FB04FB")),
               "value 34816 (0x00008800), address 04");
     EXPECT_EQ(dataBlockWords(block("48656C6C6F2066726F6D2053353021 20")), "");

@@ -60,6 +60,7 @@ private slots:
     void readsSucceedWithStartValues_data();
     void readsSucceedWithStartValues();
     void readCardNumberChoices();
+    void sevenByteUidShowsItsFirstFourBytes();
     void addressSwitch();
     void loopWaits_data();
     void loopWaits();
@@ -269,7 +270,7 @@ void MifarePageTest::eachValueOperationTakesItsOwnFields() {
 void MifarePageTest::readsSucceedWithStartValues_data() {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("button");
-    for (const char* field : {"all.json", "mifare.json", "mifare-s70.json"}) {
+    for (const char* field : {"all.json", "mifare.json", "mifare-s70.json", "mifare-7byte.json"}) {
         for (const char* button : {"Button8", "Button29"}) {
             QTest::addRow("%s %s", field, button) << field << button;
         }
@@ -308,6 +309,20 @@ void MifarePageTest::readCardNumberChoices() {
     w.f.clearLog();
     w.click("Button16");
     QCOMPARE(w.f.log(), (QStringList{stamped("HALT操作成功   "), ""}));
+}
+
+// The reader returns the first four bytes of a 7-byte UID as the card number of a read, and the
+// whole UID after the count byte of the card-number command; both reports show the first four,
+// and the block data keeps its place.
+void MifarePageTest::sevenByteUidShowsItsFirstFourBytes() {
+    MifareWindow w(0, "mifare-7byte.json");
+    w.click("Button29");
+    QCOMPARE(w.f.log().value(2), QStringLiteral("返回卡号为:04516B72"));
+    w.f.clearLog();
+    w.click("Button8");
+    QCOMPARE(w.f.log().value(1), QStringLiteral("卡号为:04516B72"));
+    QVERIFY2(w.f.log().value(2).startsWith("卡的数据为:536576656E2D62797465205549442020"),
+             qPrintable(w.f.log().join('\n')));
 }
 
 void MifarePageTest::addressSwitch() {
