@@ -82,7 +82,8 @@ void addGlobalOptions(CLI::App& app, GlobalOptions& options) {
         "Print nothing but errors (on standard error); the exit status still tells the outcome");
     app.add_flag("--json", options.json,
                  "Print one JSON object a line for each pass of a command (batch lines each): "
-                 "command, frames sent and replies, exit status, log lines")
+                 "command, frames sent and replies, exit status, log lines, and the reply's "
+                 "fields by name where the command's report shows any")
         ->excludes(quiet);
     addCountOption(app, "--repeat", options.repeat, 1,
                    "Run the command N times (default 1); the passes, failures and rate then end on "

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <variant>
 
 #include "link/log_line.h"
 
@@ -13,6 +14,14 @@ nlohmann::json exchangeJson(const std::pair<std::string, std::string>& exchange)
     return {
         {"sent", exchange.first},
         {"reply", exchange.second.empty() ? nlohmann::json() : nlohmann::json(exchange.second)}};
+}
+
+nlohmann::json fieldsJson(const std::vector<ReplyField>& fields) {
+    nlohmann::json object = nlohmann::json::object();
+    for (const ReplyField& field : fields) {
+        std::visit([&](const auto& value) { object[field.name] = value; }, field.value);
+    }
+    return object;
 }
 
 }  // namespace
@@ -49,11 +58,17 @@ void PassOutput::exchange(std::string_view sent, std::string_view received) {
     }
 }
 
+void PassOutput::fields(const std::vector<ReplyField>& fields) {
+    if (!passes_.empty()) {
+        passes_.back().fields = fields;
+    }
+}
+
 void PassOutput::started(const std::string& command) {
     if (!passes_.empty()) {
         passes_.back().nested = true;
     }
-    passes_.push_back({command, {}, {}, false, false});
+    passes_.push_back({command, {}, {}, {}, false, false});
 }
 
 void PassOutput::ended(int status) {
@@ -70,10 +85,13 @@ void PassOutput::ended(int status) {
         for (const auto& exchange : pass.exchanges) {
             exchanges.push_back(exchangeJson(exchange));
         }
-        const nlohmann::json object = {{"command", pass.command},
-                                       {"exchanges", exchanges},
-                                       {"status", status},
-                                       {"lines", pass.lines}};
+        nlohmann::json object = {{"command", pass.command},
+                                 {"exchanges", exchanges},
+                                 {"status", status},
+                                 {"lines", pass.lines}};
+        if (!pass.fields.empty()) {
+            object["fields"] = fieldsJson(pass.fields);
+        }
         // Log lines may carry a card's bytes as text: what is no UTF-8 is replaced, not fatal.
         out_ << object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
         return;

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "link/operation.h"
+
 namespace rfid::cli {
 
 class PassOutput {
@@ -21,6 +23,9 @@ public:
     // A log line exactly as built.
     void line(const std::string& line);
     void exchange(std::string_view sent, std::string_view received);
+    // The named fields of a successful reply; a pass that runs several operations keeps those of
+    // the last one that had any.
+    void fields(const std::vector<ReplyField>& fields);
     // The runner's pass watch: passes nest (a batch's lines run inside the batch's pass); only
     // the innermost are reported.
     void started(const std::string& command);
@@ -31,6 +36,7 @@ private:
         std::string command;
         std::vector<std::string> lines;
         std::vector<std::pair<std::string, std::string>> exchanges;
+        std::vector<ReplyField> fields;
         bool printed = false;  // a log line was printed during it
         bool nested = false;   // another pass ran inside it
     };

@@ -85,6 +85,8 @@ int runCommandLine(int argc, const char* const* argv) {
     session.reportExchangesTo([&output](std::string_view sent, std::string_view received) {
         output.exchange(sent, received);
     });
+    session.reportFieldsTo(
+        [&output](const std::vector<ReplyField>& fields) { output.fields(fields); });
     watchPasses({[&output](const std::string& command) { output.started(command); },
                  [&output](int status) {
                      errno = 0;

@@ -1,7 +1,9 @@
 // Every card family's report builders over any reply text: none may fail, each report starts
-// with its stamped line, and no line carries more of the reply than the reply holds.
+// with its stamped line, and no line or named field carries more of the reply than the reply
+// holds.
 
 #include <string>
+#include <variant>
 
 #include "cards/card_reports.h"
 #include "fuzz/fuzz_check.h"
@@ -23,6 +25,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(lines.front().find(kStamp) != std::string::npos);
             for (const std::string& line : lines) {
                 FUZZ_CHECK(line.size() <= reply.size() + kLongestText);
+            }
+            if (report.fields != nullptr) {
+                for (const rfid::ReplyField& field : report.fields(reply)) {
+                    if (const auto* text = std::get_if<std::string>(&field.value)) {
+                        FUZZ_CHECK(text->size() <= reply.size());
+                    } else {
+                        for (const std::string& item :
+                             std::get<std::vector<std::string>>(field.value)) {
+                            FUZZ_CHECK(item.size() <= reply.size());
+                        }
+                    }
+                }
             }
         }
     }

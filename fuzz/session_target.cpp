@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
@@ -88,6 +89,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (input.byte() & 1) {
         session.readingState = rfid::ReadingState::UsbDebug;
     }
+    // Named fields come only from a successful reply and hold no more than it.
+    session.reportFieldsTo([&session](const std::vector<rfid::ReplyField>& fields) {
+        FUZZ_CHECK(rfid::classifyReply(session.ReceivedHex) == rfid::Outcome::Success);
+        for (const rfid::ReplyField& field : fields) {
+            const auto* text = std::get_if<std::string>(&field.value);
+            FUZZ_CHECK(text != nullptr && text->size() <= session.ReceivedHex.size());
+        }
+    });
 
     checkRun(session, rfid::readOutputFormat(), lines);
     checkRun(session, rfid::readSerialNumber(), lines);

@@ -135,6 +135,9 @@ Outcome Session::run(const Operation& operation) {
     if (stopping_) {
         return outcome;
     }
+    if (outcome == Outcome::Success && operation.fields && fields_) {
+        fields_(operation.fields(ReceivedHex));
+    }
     if (operation.wholeReport) {
         for (std::string& line : operation.wholeReport(ReceivedHex, stamp())) {
             addLine(std::move(line));

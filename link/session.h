@@ -33,6 +33,8 @@ using LoopStatisticsSink = std::function<void(const LoopStatistics& statistics)>
 // Receives each frame written to the reader, as compact hex, and the reply to it (empty when
 // none arrived).
 using ExchangeSink = std::function<void(std::string_view sent, std::string_view received)>;
+// Receives the named fields of each successful reply whose operation has them.
+using FieldSink = std::function<void(const std::vector<ReplyField>& fields)>;
 // Receives why the reader library could not be loaded or lacks a function.
 using LibraryProblemSink = std::function<void(const std::string& problem)>;
 
@@ -83,6 +85,8 @@ public:
     // Where every exchange is reported besides the log, for a caller that shows frames in a
     // form of its own; without a sink, only the debugging state's trace lines show them.
     void reportExchangesTo(ExchangeSink sink) { exchanges_ = std::move(sink); }
+    // Where the named fields of successful replies go; without a sink, nowhere.
+    void reportFieldsTo(FieldSink sink) { fields_ = std::move(sink); }
     // Where continuous loops report their tally; without a sink it goes nowhere.
     void reportLoopStatisticsTo(LoopStatisticsSink sink) { loopStatistics_ = std::move(sink); }
     void reportLoopStatistics(const LoopStatistics& statistics) const {
@@ -109,6 +113,7 @@ private:
     LibraryProblemSink libraryProblems_;
     LoopStatisticsSink loopStatistics_;
     ExchangeSink exchanges_;
+    FieldSink fields_;
     OutcomeCounts outcomes_;
     bool stopping_ = false;
 };

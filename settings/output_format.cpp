@@ -79,6 +79,18 @@ Operation readOutputFormat() {
     op.waitMs = 300;
     op.failureText = "读取输出格式失败   ";
     op.successLines = outputFormatReport;
+    // The code as the reader keeps it and whether each addition is on (any byte but 00).
+    op.fields = [](std::string_view reply) {
+        const auto on = [&reply](std::size_t byte) {
+            return replyData(reply, byte, byte) == "00" ? "no" : "yes";
+        };
+        return std::vector<ReplyField>{{"format_code", replyData(reply, 1, 1)},
+                                       {"format", std::string(formatName(replyData(reply, 1, 1)))},
+                                       {"semicolon", on(2)},
+                                       {"question_mark", on(3)},
+                                       {"comma", on(4)},
+                                       {"carriage_return", on(5)}};
+    };
     return op;
 }
 

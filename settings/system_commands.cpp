@@ -50,6 +50,9 @@ Operation setBaudRate(std::string_view rateText) {
 Operation readAddress() {
     Operation op = systemCommand("83", {}, "操作失败        ");
     op.successLines = readAddressReport;
+    op.fields = [](std::string_view reply) {
+        return std::vector<ReplyField>{{"address", replyData(reply, 0, 0)}};
+    };
     return op;
 }
 
@@ -66,6 +69,10 @@ Operation setAddress(std::string_view newAddress) {
 Operation readSerialNumber() {
     Operation op = systemCommand("83", {}, "读序列号失败   ");
     op.successLines = serialNumberReport;
+    op.fields = [](std::string_view reply) {
+        return std::vector<ReplyField>{{"address", replyData(reply, 0, 0)},
+                                       {"serial_number", replyData(reply, 1, 8)}};
+    };
     return op;
 }
 

@@ -6,11 +6,13 @@
 namespace rfid::cards {
 namespace {
 
-// The builder's operation with its report left out: a procedure prints its own lines.
+// The builder's operation with its report and fields left out: a procedure prints its own
+// lines.
 Operation quiet(Operation operation) {
     operation.wholeReport = [](std::string_view, std::string_view) {
         return std::vector<std::string>{};
     };
+    operation.fields = nullptr;
     return operation;
 }
 

@@ -13,16 +13,6 @@ constexpr int kInventoryWaitMs = 1000;
 constexpr std::string_view kSeparator = "\r";
 constexpr std::string_view kSucceeded = "操作成功   ";
 
-Operation cardOperation(std::string command, int waitMs, std::string_view failure,
-                        SuccessLines lines) {
-    Operation op;
-    op.command = std::move(command);
-    op.waitMs = waitMs;
-    op.failureText = failure;
-    op.successLines = std::move(lines);
-    return op;
-}
-
 std::vector<std::string> successThenSeparator(std::string_view text, std::string_view stamp) {
     return {std::string(text) + std::string(stamp), std::string(kSeparator)};
 }
@@ -31,10 +21,44 @@ bool allHexDigits(std::string_view text) {
     return keepHexDigits(text).size() == text.size();
 }
 
+std::vector<ReplyField> flagsAndData(std::string_view reply, const char* data) {
+    return {{"flags", chars(reply, 9, 10)}, {data, replyDataToCheck(reply, 1)}};
+}
+
 }  // namespace
 
+std::vector<ReplyField> inventoryFields(std::string_view reply) {
+    std::vector<std::string> uids;
+    for (std::size_t k = 0; const std::string& uid : inventoryUids(reply)) {
+        // As the report: the records up to the first that is not hex text.
+        if (!allHexDigits(chars(reply, 15 + 20 * k, 30 + 20 * k))) {
+            break;
+        }
+        uids.push_back(keepHexDigits(uid));
+        ++k;
+    }
+    return {{"card_count", chars(reply, 9, 10)}, {"uids", std::move(uids)}};
+}
+
+std::vector<ReplyField> readBlocksFields(std::string_view reply) {
+    return flagsAndData(reply, "data");
+}
+
+std::vector<ReplyField> securityStatusFields(std::string_view reply) {
+    return flagsAndData(reply, "security_status");
+}
+
+std::vector<ReplyField> systemInformationFields(std::string_view reply) {
+    return {
+        {"flags", chars(reply, 9, 10)}, {"info_flags", chars(reply, 11, 12)},
+        {"uid", chars(reply, 13, 28)},  {"dsfid", chars(reply, 29, 30)},
+        {"afi", chars(reply, 31, 32)},  {"other_fields", replyDataToCheck(reply, 12)},
+    };
+}
+
 Operation inventory() {
-    return cardOperation("10060000", kInventoryWaitMs, "操作失败   ", inventoryReport);
+    return cardOperation("10060000", kInventoryWaitMs, "操作失败   ", inventoryReport,
+                         inventoryFields);
 }
 
 Operation inventoryUidList() {
@@ -51,7 +75,7 @@ Operation inventoryUidList() {
 
 Operation readBlocks(const BlockRead& read) {
     return cardOperation(commandText("11", read.mode, {read.start, read.count}, read.uid), kWaitMs,
-                         "读卡失败   ", readBlocksReport);
+                         "读卡失败   ", readBlocksReport, readBlocksFields);
 }
 
 Operation writeBlocks(const BlockWrite& write) {
@@ -92,12 +116,12 @@ Operation lockDsfid(const Addressed& lock) {
 
 Operation systemInformation(const Addressed& info) {
     return cardOperation(commandText("1B", info.mode, {}, info.uid), kWaitMs, "操作失败   ",
-                         systemInformationReport);
+                         systemInformationReport, systemInformationFields);
 }
 
 Operation securityStatus(const SecurityRead& read) {
     return cardOperation(commandText("1C", read.mode, {read.start, read.count}, read.uid), kWaitMs,
-                         "读卡块安全位失败   ", securityStatusReport);
+                         "读卡块安全位失败   ", securityStatusReport, securityStatusFields);
 }
 
 std::vector<std::string> inventoryUids(std::string_view reply) {

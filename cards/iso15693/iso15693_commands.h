@@ -94,5 +94,12 @@ std::vector<std::string> writeDsfidReport(std::string_view reply, std::string_vi
 std::vector<std::string> lockDsfidReport(std::string_view reply, std::string_view stamp);
 std::vector<std::string> systemInformationReport(std::string_view reply, std::string_view stamp);
 std::vector<std::string> securityStatusReport(std::string_view reply, std::string_view stamp);
+// The same fields by name, for scripts: the inventory's count and UIDs (display order, up to
+// the first record that is not hex text), the flags and data of a read or security status, the
+// six fields of the system information.
+std::vector<ReplyField> inventoryFields(std::string_view reply);
+std::vector<ReplyField> readBlocksFields(std::string_view reply);
+std::vector<ReplyField> securityStatusFields(std::string_view reply);
+std::vector<ReplyField> systemInformationFields(std::string_view reply);
 
 }  // namespace rfid::iso15693

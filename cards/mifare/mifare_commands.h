@@ -97,4 +97,12 @@ std::vector<std::string> valueChangeReport(std::string_view reply, std::string_v
 // Byte 0 counts the cards (00 one, 01 several, anything else: no count line), 1-4 the number.
 std::vector<std::string> cardNumberReport(std::string_view reply, std::string_view stamp);
 
+// The same fields by name, for scripts: the card number of a write or initialisation; the card
+// number and data of a read; the card number, the remaining value's bytes and the value as a
+// signed number; the card number command's number, whole UID and "one" or "several" cards.
+std::vector<ReplyField> cardNumberFields(std::string_view reply);
+std::vector<ReplyField> readBlocksFields(std::string_view reply);
+std::vector<ReplyField> valueChangeFields(std::string_view reply);
+std::vector<ReplyField> cardNumberReadFields(std::string_view reply);
+
 }  // namespace rfid::mifare

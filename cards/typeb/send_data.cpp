@@ -49,6 +49,7 @@ Operation sendData(std::string_view data) {
     op.command = "0D" + countDigits(keepHexDigits(data).size() / 2) + std::string(data);
     op.waitMs = 600;
     op.wholeReport = sendDataReport;
+    op.fields = sendDataFields;
     return op;
 }
 
@@ -69,6 +70,10 @@ std::vector<std::string> sendDataReport(std::string_view reply, std::string_view
         lines.push_back(std::move(text));
     }
     return lines;
+}
+
+std::vector<ReplyField> sendDataFields(std::string_view reply) {
+    return {{"answer", sendDataAnswer(reply)}};
 }
 
 std::string sendDataErrorText(std::string_view code) {

@@ -18,6 +18,8 @@ Operation sendData(std::string_view data);
 
 // Every line after the wait; `reply` is empty when nothing arrived.
 std::vector<std::string> sendDataReport(std::string_view reply, std::string_view stamp);
+// The card's answer after a successful send, by name, for scripts.
+std::vector<ReplyField> sendDataFields(std::string_view reply);
 
 // The text of an error code (two hex digits, compared exactly) after a failed send, with its line
 // break; empty for a code without one.

@@ -10,20 +10,29 @@ constexpr std::string_view kSucceeded = "操作成功   ";
 constexpr std::string_view kFailed = "操作失败   ";
 constexpr std::string_view kNumberFailed = "读卡号操作失败   ";
 
-Operation cardOperation(std::string command, int waitMs, std::string_view failure,
-                        SuccessLines lines) {
-    Operation op;
-    op.command = std::move(command);
-    op.waitMs = waitMs;
-    op.failureText = failure;
-    op.successLines = std::move(lines);
-    return op;
+// The identity number: eight bytes at most, never the check byte and end marker of a reply cut
+// short.
+std::string identityNumberText(std::string_view reply) {
+    constexpr std::size_t kNumberDigits = 16;
+    return replyDataToCheck(reply, 1).substr(0, kNumberDigits);
 }
 
 }  // namespace
 
+std::vector<ReplyField> cardRequestFields(std::string_view reply) {
+    return {{"answer_length", replyData(reply, 0, 0)}, {"answer", replyDataToCheck(reply, 1)}};
+}
+
+std::vector<ReplyField> resetFields(std::string_view reply) {
+    return {{"serial_number", resetSerial(reply)}};
+}
+
+std::vector<ReplyField> identityCardFields(std::string_view reply) {
+    return {{"card_number", identityNumberText(reply)}};
+}
+
 Operation cardRequest() {
-    return cardOperation("09", 500, kFailed, cardRequestReport);
+    return cardOperation("09", 500, kFailed, cardRequestReport, cardRequestFields);
 }
 
 Operation attrib(std::string_view pupi) {
@@ -34,15 +43,15 @@ Operation attrib(std::string_view pupi) {
 }
 
 Operation resetCard() {
-    return cardOperation("0C", 500, kFailed, resetReport);
+    return cardOperation("0C", 500, kFailed, resetReport, resetFields);
 }
 
 Operation identityNumber() {
-    return cardOperation("26", 1000, kNumberFailed, identityCardReport);
+    return cardOperation("26", 1000, kNumberFailed, identityCardReport, identityCardFields);
 }
 
 Operation fileIdentifier() {
-    return cardOperation("27", 1000, kNumberFailed, identityCardReport);
+    return cardOperation("27", 1000, kNumberFailed, identityCardReport, identityCardFields);
 }
 
 std::vector<std::string> cardRequestReport(std::string_view reply, std::string_view stamp) {
@@ -61,11 +70,9 @@ std::vector<std::string> resetReport(std::string_view reply, std::string_view st
 }
 
 std::vector<std::string> identityCardReport(std::string_view reply, std::string_view stamp) {
-    // Eight bytes at most, and never the check byte and end marker of a reply cut short.
-    constexpr std::size_t kNumberDigits = 16;
     return {
         std::string(kSucceeded) + std::string(stamp),
-        "返回卡号为:" + replyDataToCheck(reply, 1).substr(0, kNumberDigits) + std::string(kLineEnd),
+        "返回卡号为:" + identityNumberText(reply) + std::string(kLineEnd),
     };
 }
 

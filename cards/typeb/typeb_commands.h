@@ -34,6 +34,10 @@ std::vector<std::string> cardRequestReport(std::string_view reply, std::string_v
 std::vector<std::string> resetReport(std::string_view reply, std::string_view stamp);
 // Bytes 1-8 where the reply holds them before its check byte; byte 0 is never shown.
 std::vector<std::string> identityCardReport(std::string_view reply, std::string_view stamp);
+// The same fields by name, for scripts.
+std::vector<ReplyField> cardRequestFields(std::string_view reply);
+std::vector<ReplyField> resetFields(std::string_view reply);
+std::vector<ReplyField> identityCardFields(std::string_view reply);
 
 // The serial number of a reset's reply (bytes 0-3) as eight digits without blanks, ready for the
 // next Attrib.

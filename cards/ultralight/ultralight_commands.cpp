@@ -8,22 +8,20 @@ namespace {
 
 constexpr int kPages = 16;
 
-Operation cardOperation(std::string command, int waitMs, std::string_view failure,
-                        SuccessLines lines) {
-    Operation op;
-    op.command = std::move(command);
-    op.waitMs = waitMs;
-    op.failureText = failure;
-    op.successLines = std::move(lines);
-    return op;
-}
-
 std::string twoDigits(int number) {
     constexpr char kDigits[] = "0123456789ABCDEF";
     return {kDigits[(number / 16) % 16], kDigits[number % 16]};
 }
 
 }  // namespace
+
+std::vector<ReplyField> cardNumberFields(std::string_view reply) {
+    return {{"card_number", replyData(reply, 0, 6)}};
+}
+
+std::vector<ReplyField> readPagesFields(std::string_view reply) {
+    return {{"data", replyData(reply, 0, 15)}, {"card_number", replyData(reply, 16, 22)}};
+}
 
 std::vector<std::string> pageEntries() {
     std::vector<std::string> entries;
@@ -48,17 +46,18 @@ std::string pageByte(std::string_view decimal) {
 }
 
 Operation readSerialNumber(bool all) {
-    return cardOperation("E3" + modeByte(all), 300, "读卡ID号操作失败   ", serialNumberReport);
+    return cardOperation("E3" + modeByte(all), 300, "读卡ID号操作失败   ", serialNumberReport,
+                         cardNumberFields);
 }
 
 Operation readPages(const PageRead& read) {
     return cardOperation("E0" + modeByte(read.all) + pageByte(read.page), 800, "读卡失败   ",
-                         readPagesReport);
+                         readPagesReport, readPagesFields);
 }
 
 Operation writePage(const PageWrite& write) {
     return cardOperation("E1" + modeByte(write.all) + "01" + pageByte(write.page) + write.data, 500,
-                         "写卡操作失败   ", writePageReport);
+                         "写卡操作失败   ", writePageReport, cardNumberFields);
 }
 
 std::vector<std::string> serialNumberReport(std::string_view reply, std::string_view stamp) {

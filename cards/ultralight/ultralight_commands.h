@@ -54,5 +54,9 @@ using cards::haltCard;
 std::vector<std::string> serialNumberReport(std::string_view reply, std::string_view stamp);
 std::vector<std::string> readPagesReport(std::string_view reply, std::string_view stamp);
 std::vector<std::string> writePageReport(std::string_view reply, std::string_view stamp);
+// The same fields by name, for scripts: the card number of the serial read and the write; the
+// data and card number of a read.
+std::vector<ReplyField> cardNumberFields(std::string_view reply);
+std::vector<ReplyField> readPagesFields(std::string_view reply);
 
 }  // namespace rfid::ultralight

@@ -7,11 +7,25 @@
 
 #include <set>
 #include <string>
+#include <variant>
 
 #include "support/fake_reader.h"
 
 namespace rfid {
 namespace {
+
+// Named once each, and holding no more of the reply than the reply holds.
+void checkFields(const std::vector<ReplyField>& fields, const std::string& reply,
+                 std::string_view report) {
+    std::set<std::string> names;
+    for (const ReplyField& field : fields) {
+        EXPECT_TRUE(names.insert(field.name).second)
+            << report << " names " << field.name << " twice";
+        if (const auto* text = std::get_if<std::string>(&field.value)) {
+            EXPECT_LE(text->size(), reply.size()) << report << ' ' << field.name;
+        }
+    }
+}
 
 TEST(CardReportsTest, EveryBuilderTakesAnyReply) {
     const std::string stamp = testing::kStamp;
@@ -35,6 +49,9 @@ TEST(CardReportsTest, EveryBuilderTakesAnyReply) {
                 ASSERT_FALSE(lines.empty()) << report.name << ' ' << reply;
                 EXPECT_NE(lines.front().find(stamp), std::string::npos)
                     << report.name << ' ' << reply;
+                if (report.fields) {
+                    checkFields(report.fields(reply), reply, report.name);
+                }
             }
         }
     }

@@ -215,6 +215,44 @@ TEST(RfidctlTest, JsonObjectsAndQuietRuns) {
     EXPECT_EQ(repeated.out + repeated.err, "") << "no tally, no word of what was sent";
 }
 
+// --json names the fields of a reply where the command's report shows any, at the report's
+// places; a failure, and a dump, which prints its own lines, have none.
+TEST(RfidctlTest, JsonNamesTheReportsFields) {
+    const std::string batch =
+        "address get\n"
+        "mifare read\n"
+        "mifare value init\n"
+        "mifare value inc\n"
+        "mifare uid\n"
+        "iso15693 inventory\n"
+        "mifare read --key 000000000000\n"
+        "mifare dump\n";
+    const auto run = runRfidctl(
+        {"--sim=" + std::string(SIM_FIELDS_DIR) + "/all.json", "--json", "batch", "-"}, batch);
+    std::vector<nlohmann::json> objects;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) {
+        objects.push_back(nlohmann::json::parse(line));
+    }
+    ASSERT_EQ(objects.size(), 8u) << run.out << run.err;
+    EXPECT_EQ(objects[0]["fields"], nlohmann::json({{"address", "00"}}));
+    const nlohmann::json& read = objects[1]["fields"];
+    EXPECT_EQ(read["card_number"].get<std::string>().size(), 8u) << read;
+    // The page's start values read four blocks from block 10 (hex), whose text all.json holds.
+    EXPECT_EQ(read["data"].get<std::string>().size(), 128u) << read;
+    EXPECT_TRUE(read["data"].get<std::string>().starts_with("48656C6C6F")) << read;
+    // The value as the card keeps it, least significant byte first: 34816 + 8192.
+    EXPECT_EQ(objects[3]["fields"]["value_bytes"], "00A80000");
+    EXPECT_EQ(objects[3]["fields"]["value"], "43008");
+    EXPECT_EQ(objects[4]["fields"]["card_number"], read["card_number"]);
+    EXPECT_EQ(objects[4]["fields"]["cards"], "several");
+    ASSERT_EQ(objects[5]["fields"]["uids"].size(), 1u) << objects[5];
+    EXPECT_TRUE(objects[5]["fields"]["uids"][0].get<std::string>().starts_with("E0"));
+    EXPECT_NE(objects[6]["status"], 0);
+    EXPECT_FALSE(objects[6].contains("fields")) << objects[6];
+    EXPECT_FALSE(objects[7].contains("fields")) << objects[7];
+}
+
 // Wrong usage sends nothing, prints nothing on stdout and says what is wrong on stderr.
 TEST(RfidctlTest, WrongUsageExits64WithAMessage) {
     struct Case {
