@@ -517,7 +517,13 @@ private slots:
     // A disk that fills up during a loop: what waits for it stays within the bound, journaling
     // stops once, said once with the system's reason, and resumes when room returns, with a
     // line where lines are missing. The journal holds whole lines throughout.
+    void aFullDiskStopsTheJournalOnceAndItResumes_data() {
+        QTest::addColumn<int>("batchesWhileStopped");
+        QTest::newRow("room returns at once") << 0;
+        QTest::newRow("room returns 30 batches later") << 30;
+    }
     void aFullDiskStopsTheJournalOnceAndItResumes() {
+        QFETCH(int, batchesWhileStopped);
         SmallDisk disk;
         if (!disk.mounted()) {
             QSKIP("cannot mount a tmpfs here (the test needs root)");
@@ -530,10 +536,13 @@ private slots:
             [&changes](const LogJournal::Change& change) { changes.push_back(change); });
         Batches batches;
         std::size_t mostWaiting = 0;
-        // Some 19 MB of lines at a disk with 1 MB of room.
-        for (int i = 0; i < 320; ++i) {
+        // Some 60 KB a batch at a disk with 1 MB of room, until the journal stops.
+        for (int i = 0; i < 400 && changes.empty(); ++i) {
             journal->write(batches.next(1000));
             mostWaiting = std::max(mostWaiting, journal->backlogBytes());
+        }
+        for (int i = 0; i < batchesWhileStopped; ++i) {
+            journal->write(batches.next(1000));
         }
         QCOMPARE(changes.size(), std::size_t{1});
         QVERIFY(!changes[0].writing);
