@@ -2,7 +2,6 @@
 
 #include <QBoxLayout>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -81,7 +80,9 @@ RecoveryChoice askAboutAllJournals(QWidget* parent, const std::vector<LeftJourna
     auto* text = named<QLabel>("RecoveryText", allJournalsQuestion(journals), &dialog);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    auto* buttons = new QDialogButtonBox(&dialog);
+    // In the order the question names them, the safe one first and chosen by Enter.
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
     struct Choice {
         const char* name;
         QString text;
@@ -100,15 +101,14 @@ RecoveryChoice askAboutAllJournals(QWidget* parent, const std::vector<LeftJourna
     for (const Choice& choice : choices) {
         auto* button = named<QPushButton>(choice.name, choice.text, &dialog);
         button->setToolTip(choice.tip);
-        buttons->addButton(button, choice.choice == RecoveryChoice::DiscardAll
-                                       ? QDialogButtonBox::DestructiveRole
-                                       : QDialogButtonBox::ActionRole);
+        buttons->addWidget(button);
         QObject::connect(button, &QPushButton::clicked, &dialog, [&dialog, &chosen, &choice] {
             chosen = choice.choice;
             dialog.accept();
         });
         if (choice.choice == RecoveryChoice::SaveAll) {
             button->setDefault(true);
+            button->setFocus();
         }
     }
 
@@ -117,7 +117,7 @@ RecoveryChoice askAboutAllJournals(QWidget* parent, const std::vector<LeftJourna
     row->addWidget(text, 1);
     auto* layout = new QVBoxLayout(&dialog);
     layout->addLayout(row);
-    layout->addWidget(buttons);
+    layout->addLayout(buttons);
 
     // Escape and the close button keep them all: nothing is lost by not answering.
     dialog.exec();
