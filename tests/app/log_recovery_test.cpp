@@ -145,14 +145,14 @@ void answerWhenAsked(QObject* owner, const QString& button, SeenQuestion* seen) 
     timer->start(5);
 }
 
-// Presses the cancel button of the first save's progress dialog as soon as it exists.
-void cancelTheSave(QObject* owner, bool* cancelled) {
+// Presses the cancel button of the progress dialog `name` as soon as it exists: the save's
+// ("RecoveryProgress") or the counting's ("RecoveryCounting").
+void cancelProgress(QObject* owner, const QString& name, bool* cancelled) {
     auto* timer = new QTimer(owner);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, cancelled] {
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, name, cancelled] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             auto* progress = qobject_cast<QProgressDialog*>(widget);
-            if (progress != nullptr &&
-                progress->objectName() == QLatin1String("RecoveryProgress")) {
+            if (progress != nullptr && progress->objectName() == name) {
                 timer->stop();
                 timer->deleteLater();
                 progress->cancel();
@@ -188,6 +188,7 @@ public:
     SmallDisk& operator=(const SmallDisk&) = delete;
 
     bool mounted() const { return mounted_; }
+    QString folder() const { return dir_.filePath(QStringLiteral("disk")); }
     QString journalFolder() const { return dir_.filePath(QStringLiteral("disk/journal")); }
     bool giveRoomBack() { return QFile::remove(fillerPath()); }
 
@@ -464,7 +465,7 @@ private slots:
             answerWhenAsked(this, "SaveAll", &seen);
         }
         bool cancelled = false;
-        cancelTheSave(this, &cancelled);
+        cancelProgress(this, "RecoveryProgress", &cancelled);
         offerRecovery(nullptr, dialogs, errors, folder);
 
         QVERIFY(cancelled);
@@ -476,6 +477,57 @@ private slots:
             QVERIFY(QFile::exists(journal));
         }
         QCOMPARE(LogJournal::orphans(folder), left);
+    }
+
+    // Counting the lines of a huge journal can be cancelled: the question gives its size instead.
+    void cancellingTheCountingAsksWithTheSize() {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("journal");
+        const QString journal = leaveJournal(
+            folder, "20261215-140300-100", {std::string(std::size_t{3} << 20, 'x')}, kLastWritten);
+        apptest::ScriptedDialogs dialogs;
+        apptest::RecordingErrors errors;
+        bool cancelled = false;
+        cancelProgress(this, "RecoveryCounting", &cancelled);
+        offerRecovery(nullptr, dialogs, errors, folder);
+        QVERIFY(cancelled);
+        QCOMPARE(dialogs.questions.size(), 2);
+        QVERIFY2(dialogs.questions[0].contains(
+                     QStringLiteral("（3,145,729 字节，行数未数，最后写入于 2026-12-15 14:03）")),
+                 qPrintable(dialogs.questions[0]));
+        QVERIFY(QFile::exists(journal));
+    }
+
+    // Saving them all to a disk with room for only some: what was saved goes, what failed stays
+    // with no part of its document left behind, and one message tells every failure.
+    void savingAllToAFullDiskTellsOnceAndKeepsWhatFailed() {
+        SmallDisk disk;
+        if (!disk.mounted()) {
+            QSKIP("cannot mount a tmpfs here (the test needs root)");
+        }
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("journal");
+        const QStringList journals = {
+            leaveJournal(folder, "20261215-140300-100", numberedLines(0, 3), kLastWritten),
+            leaveJournal(folder, "20261215-140300-101", numberedLines(0, 20000), kLastWritten),
+            leaveJournal(folder, "20261215-140300-102", numberedLines(0, 20000), kLastWritten)};
+        apptest::ScriptedDialogs dialogs;
+        apptest::RecordingErrors errors;
+        dialogs.answers = {disk.folder()};
+        SeenQuestion seen;
+        answerWhenAsked(this, "SaveAll", &seen);
+        offerRecovery(nullptr, dialogs, errors, folder);
+
+        QCOMPARE(errors.messages.size(), 1);
+        const QString& message = errors.messages.front();
+        QVERIFY2(message.startsWith(QStringLiteral("2 份日志未能保存，留到下次启动时再问：")),
+                 qPrintable(message));
+        QCOMPARE(message.count(qt_error_string(ENOSPC)), 2);
+        QVERIFY(!QFile::exists(journals[0]));
+        QVERIFY(QFile::exists(journals[1]));
+        QVERIFY(QFile::exists(journals[2]));
+        QCOMPARE(QDir(disk.folder()).entryList({"*.rtf*"}, QDir::Files | QDir::Hidden),
+                 QStringList{QFileInfo(journals[0]).completeBaseName() + ".rtf"});
     }
 
     // The questions read alike whatever the system's locale: the date as "2026-12-15 14:03",
