@@ -50,8 +50,6 @@ public:
         };
     }
 
-    bool cancelled() const { return dialog_.wasCanceled(); }
-
 private:
     // Steps of the bar; bytes would overflow its int.
     static constexpr int kSteps = 1000;
@@ -79,6 +77,9 @@ std::vector<LeftJournal> leftJournals(QWidget* parent, const QString& folder) {
             continue;
         }
         journals.push_back({path, info.lastModified(), info.size(), std::nullopt});
+    }
+    if (journals.empty()) {
+        return journals;
     }
     ReadingProgress progress(parent, "RecoveryCounting", totalBytes(journals));
     qint64 before = 0;
