@@ -13,6 +13,7 @@
 
 #include "app/command_line.h"
 #include "app/display_guard.h"
+#include "app/journal_status.h"
 #include "app/log_recovery.h"
 #include "app/log_view/log_journal.h"
 #include "app/log_view/log_view.h"
@@ -122,6 +123,7 @@ int runApplication(int argc, char** argv) {
         offerRecovery(&window, dialogs, errors, journals);
         QString error;
         if (auto journal = LogJournal::create(journals, &error)) {
+            followJournal(window.statusBar(), *journal);
             window.logView()->keepTextIn(journals);
             window.logView()->setJournal(std::move(journal));
         } else {

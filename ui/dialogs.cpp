@@ -28,3 +28,7 @@ bool QtDialogs::confirm(QWidget* parent, const QString& title, const QString& qu
     return QMessageBox::warning(parent, title, question, QMessageBox::Yes | QMessageBox::No,
                                 QMessageBox::No) == QMessageBox::Yes;
 }
+
+std::optional<QString> QtDialogs::chooseFolder(QWidget* parent, const QString& title) {
+    return chosen(QFileDialog::getExistingDirectory(parent, title));
+}

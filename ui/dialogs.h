@@ -18,6 +18,8 @@ public:
                                             const QString& filter) = 0;
     // True when the operator answers yes; no is the default answer.
     virtual bool confirm(QWidget* parent, const QString& title, const QString& question) = 0;
+    // The chosen folder, or nullopt when the operator cancels.
+    virtual std::optional<QString> chooseFolder(QWidget* parent, const QString& title) = 0;
 };
 
 class QtDialogs final : public Dialogs {
@@ -27,6 +29,7 @@ public:
     std::optional<QString> saveFile(QWidget* parent, const QString& title,
                                     const QString& filter) override;
     bool confirm(QWidget* parent, const QString& title, const QString& question) override;
+    std::optional<QString> chooseFolder(QWidget* parent, const QString& title) override;
 };
 
 // The filter of both save actions, the log's and the console's.

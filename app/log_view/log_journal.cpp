@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <string>
 
 #include "app/log_view/journal_lines.h"
@@ -60,7 +61,18 @@ QString lockFailure(const QString& folder, const QString& path, QLockFile::LockE
     return QStringLiteral("无法锁定 %1").arg(QDir::toNativeSeparators(path));
 }
 
+std::uint64_t lineBreaks(std::string_view bytes) {
+    return static_cast<std::uint64_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+}
+
 }  // namespace
+
+std::string journalGapLine(std::uint64_t linesMissed, const QString& reason) {
+    return QStringLiteral("（此处 %1 行未记入日志：%2）")
+        .arg(linesMissed)
+        .arg(reason)
+        .toStdString();
+}
 
 std::unique_ptr<LogJournal> LogJournal::create(const QString& folder, QString* error) {
     if (!QDir().mkpath(folder)) {
@@ -87,7 +99,8 @@ std::unique_ptr<LogJournal> LogJournal::create(const QString& folder, QString* e
     }
     std::unique_ptr<LogJournal> journal(new LogJournal(path, std::move(lock)));
     // It holds every traced frame, keys included: for the user alone, as saved logs are.
-    if (!journal->file_.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+    // Unbuffered, so that what the disk refused is known to the byte and nothing else holds it.
+    if (!journal->file_.open(QIODevice::Append | QIODevice::NewOnly | QIODevice::Unbuffered,
                              QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         if (error != nullptr) {
             *error = QStringLiteral("无法写入 %1：%2")
@@ -114,15 +127,110 @@ bool LogJournal::write(std::string_view text) {
     if (!file_.isOpen()) {
         return false;
     }
-    const auto size = static_cast<qint64>(text.size());
-    if (file_.write(text.data(), size) != size || !file_.flush()) {
+    if (stopped_) {
+        return tryToResume(text);
+    }
+    if (!backlog_.empty()) {
+        const std::size_t written = writeSome(backlog_);
+        advance(std::string_view(backlog_).substr(0, written));
+        backlog_.erase(0, written);
+        if (!backlog_.empty()) {
+            if (backlog_.size() + text.size() > kBacklogLimit) {
+                stop(text);
+            } else {
+                backlog_.append(text);
+            }
+            return false;
+        }
+        // What waited is written: its memory goes too.
+        std::string().swap(backlog_);
+    }
+    const std::size_t written = writeSome(text);
+    advance(text.substr(0, written));
+    if (written == text.size()) {
+        sync();
+        return true;
+    }
+    const std::string_view rest = text.substr(written);
+    if (rest.size() > kBacklogLimit) {
+        stop(rest);
+    } else {
+        backlog_.assign(rest);
+    }
+    return false;
+}
+
+std::size_t LogJournal::writeSome(std::string_view bytes) {
+    std::size_t written = 0;
+    // An unbuffered file writes what the disk takes and returns the count; only the write after
+    // that fails, with the system's reason.
+    while (written < bytes.size()) {
+        const qint64 n =
+            file_.write(bytes.data() + written, static_cast<qint64>(bytes.size() - written));
+        if (n <= 0) {
+            reason_ = file_.errorString();
+            break;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    return written;
+}
+
+void LogJournal::advance(std::string_view bytes) {
+    if (const std::size_t last = bytes.rfind('\n'); last != std::string_view::npos) {
+        lineEnd_ = size_ + static_cast<qint64>(last + 1);
+    }
+    size_ += static_cast<qint64>(bytes.size());
+}
+
+void LogJournal::dropTornLine() {
+    // Cutting a file shorter needs no room on the disk. The file is opened for appending
+    // writes, so the next one lands at the new end.
+    if (size_ != lineEnd_ && file_.resize(lineEnd_)) {
+        size_ = lineEnd_;
+    }
+}
+
+void LogJournal::stop(std::string_view unwritten) {
+    linesMissed_ = lineBreaks(backlog_) + lineBreaks(unwritten);
+    std::string().swap(backlog_);
+    dropTornLine();
+    stopped_ = true;
+    if (onChange_) {
+        onChange_({false, reason_, linesMissed_});
+    }
+}
+
+bool LogJournal::tryToResume(std::string_view text) {
+    // A torn line that could not be cut away is ended, so that the mark stands on its own line.
+    std::string attempt = size_ != lineEnd_ ? "\n" : "";
+    attempt += journalGapLine(linesMissed_, reason_);
+    attempt += '\n';
+    attempt.append(text);
+    const std::size_t written = writeSome(attempt);
+    size_ += static_cast<qint64>(written);
+    if (written != attempt.size()) {
+        // Still no room for the whole batch: what went in is taken back, so that the journal
+        // holds whole lines and one mark for the whole gap.
+        dropTornLine();
+        linesMissed_ += lineBreaks(text);
         return false;
     }
+    lineEnd_ = size_;
+    sync();
+    stopped_ = false;
+    if (onChange_) {
+        onChange_({true, reason_, linesMissed_});
+    }
+    linesMissed_ = 0;
+    return true;
+}
+
+void LogJournal::sync() {
 #ifdef Q_OS_UNIX
     // Past the kernel's cache, so that a power cut keeps what was written.
     ::fdatasync(file_.handle());
 #endif
-    return true;
 }
 
 QStringList LogJournal::orphans(const QString& folder) {
@@ -147,17 +255,29 @@ QStringList LogJournal::orphans(const QString& folder) {
 }
 
 bool LogJournal::readLines(const QString& path, const std::function<void(std::string_view)>& each) {
+    return readLines(path, each, {}) == Read::Whole;
+}
+
+LogJournal::Read LogJournal::readLines(const QString& path,
+                                       const std::function<void(std::string_view)>& each,
+                                       const ReadProgress& progress) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        return false;
+        return Read::Unreadable;
     }
+    const qint64 total = file.size();
+    qint64 done = 0;
     rfid::JournalLines lines(each);
     QByteArray block;
     while (!(block = file.read(kReadBlock)).isEmpty()) {
         lines.add(std::string_view(block.constData(), static_cast<std::size_t>(block.size())));
+        done += block.size();
+        if (progress && !progress(done, std::max(total, done))) {
+            return Read::Stopped;
+        }
     }
     lines.finish();
-    return file.error() == QFileDevice::NoError;
+    return file.error() == QFileDevice::NoError ? Read::Whole : Read::Unreadable;
 }
 
 bool LogJournal::discard(const QString& path) {

@@ -80,10 +80,12 @@ struct DialogCall {
 
 class ScriptedDialogs final : public Dialogs {
 public:
-    // Answers in order; an empty answer is a cancelled dialog, and so is a missing one.
+    // Answers to the file and folder dialogs in order; an empty answer is a cancelled dialog,
+    // and so is a missing one.
     std::deque<QString> answers;
     std::vector<DialogCall> opened;
     std::vector<DialogCall> saved;
+    QStringList folderTitles;
     // Answers to questions in order; a missing one is no.
     std::deque<bool> confirmations;
     QStringList questions;
@@ -106,6 +108,10 @@ public:
     std::optional<QString> saveFile(QWidget*, const QString& title,
                                     const QString& filter) override {
         saved.push_back({title, filter});
+        return next();
+    }
+    std::optional<QString> chooseFolder(QWidget*, const QString& title) override {
+        folderTitles.append(title);
         return next();
     }
 
