@@ -172,7 +172,7 @@ TEST_F(Iso15693DumpCliTest, UidDumpsOneTagInEitherOrder) {
 
 // Without --uid each tag gets its own file, named by its UID; the files hold what was printed.
 TEST_F(Iso15693DumpCliTest, OutputWritesOneFilePerTagNamedByUid) {
-    for (const std::string& extension : {".json", ".bin"}) {
+    for (const std::string& extension : {std::string(".json"), std::string(".bin")}) {
         const ProgramRun run =
             runRfidctl({kThreeTags, "iso15693", "dump", "-o", path("tags" + extension)});
         ASSERT_EQ(run.status, 0) << run.err;
