@@ -2,19 +2,8 @@
 // same frames: the difference per exchange is what our side costs (builders, frames, the
 // session, reply sorting, the words beside each block).
 
-#include <benchmark/benchmark.h>
-#include <dlfcn.h>
-
-#include <array>
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "cards/mifare/dump.h"
-#include "link/clock.h"
-#include "link/reader_library.h"
-#include "link/session.h"
-#include "link/simulator_control.h"
+#include "dump_bench.h"
 
 namespace rfid {
 namespace {
@@ -22,107 +11,23 @@ namespace {
 // A fresh S70: the presets' third key opens every sector.
 constexpr const char* kS70Field = R"({"cards": [{"family": "mifare-s70", "uid": "8C 21 D4 07"}]})";
 
-// Moves a millisecond at each look, so that a wait without a reply still ends; the stamp's cost
-// stays in.
-class TickingClock final : public Clock {
-public:
-    std::int64_t tickMs() const override { return ++ticks_; }
-    LocalTime localTime() const override { return {2024, 3, 5, 14, 7, 9}; }
-
-private:
-    mutable std::int64_t ticks_ = 0;
-};
-
-// Passes every call on and keeps the frames written, for the baseline to replay.
-class RecordingLibrary final : public ReaderLibrary {
-public:
-    explicit RecordingLibrary(ReaderLibrary& inner) : inner_(inner) {}
-    LibraryCall write(unsigned char* bytes, int count) override {
-        frames.emplace_back(bytes, bytes + count);
-        return inner_.write(bytes, count);
-    }
-    LibraryCall read(unsigned char* buffer, int size) override { return inner_.read(buffer, size); }
-
-    std::vector<std::vector<unsigned char>> frames;
-
-private:
-    ReaderLibrary& inner_;
-};
-
-bool loadS70(DynamicReaderLibrary& library) {
-    const SimulatorControl simulator([&library](const char* name) { return library.lookup(name); });
-    simulator.reset();
-    return simulator.loadField(kS70Field).empty();
-}
-
-void countExchanges(benchmark::State& state, std::size_t exchanges) {
-    const auto perRun = static_cast<double>(exchanges);
-    state.counters["exchanges"] = perRun;
-    state.counters["exchanges/s"] =
-        benchmark::Counter(perRun, benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["per_exchange"] = benchmark::Counter(
-        perRun, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
 // rfidctl mifare dump without its file: every read through the builders and the session, each
 // reply sorted, every block described.
+std::optional<int> dumpS70(Session& session) {
+    const mifare::DumpResult result = mifare::dumpCard(session, {});
+    if (result.outcome != cards::ProcedureOutcome::Complete) {
+        return std::nullopt;
+    }
+    return result.exchanges;
+}
+
 void BM_MifareDumpS70(benchmark::State& state) {
-    DynamicReaderLibrary library(RFIDSIM_PATH);
-    if (!loadS70(library)) {
-        state.SkipWithError("the simulated reader did not take the field");
-        return;
-    }
-    const TickingClock clock;
-    std::size_t lines = 0;
-    Session session(
-        library, clock, [](auto) {}, [&lines](std::string) { ++lines; });
-    int exchanges = 0;
-    for (auto _ : state) {
-        const mifare::DumpResult result = mifare::dumpCard(session, {});
-        if (result.outcome != cards::ProcedureOutcome::Complete) {
-            state.SkipWithError("the dump did not read the whole card");
-            return;
-        }
-        exchanges = result.exchanges;
-    }
-    countExchanges(state, static_cast<std::size_t>(exchanges));
+    bench::benchDump(state, kS70Field, dumpS70);
 }
 BENCHMARK(BM_MifareDumpS70)->Unit(benchmark::kMillisecond);
 
-// The baseline: the frames of one such dump, written and read back with the bare pair of library
-// functions, looked up once.
 void BM_MifareDumpS70BareExchanges(benchmark::State& state) {
-    DynamicReaderLibrary library(RFIDSIM_PATH);
-    if (!loadS70(library)) {
-        state.SkipWithError("the simulated reader did not take the field");
-        return;
-    }
-    RecordingLibrary recording(library);
-    const TickingClock clock;
-    Session session(
-        recording, clock, [](auto) {}, [](std::string) {});
-    if (mifare::dumpCard(session, {}).outcome != cards::ProcedureOutcome::Complete) {
-        state.SkipWithError("the dump did not read the whole card");
-        return;
-    }
-    using Exchange = int (*)(int, int, unsigned char*);
-    void* handle = dlopen(RFIDSIM_PATH, RTLD_NOW | RTLD_LOCAL);
-    const auto write = handle ? reinterpret_cast<Exchange>(dlsym(handle, "hidWriteData")) : nullptr;
-    const auto read = handle ? reinterpret_cast<Exchange>(dlsym(handle, "hidReadData")) : nullptr;
-    if (write == nullptr || read == nullptr) {
-        state.SkipWithError("cannot load " RFIDSIM_PATH);
-        return;
-    }
-    std::array<unsigned char, 245> reply{};
-    for (auto _ : state) {
-        for (std::vector<unsigned char>& frame : recording.frames) {
-            write(0, static_cast<int>(frame.size()), frame.data());
-            read(0, static_cast<int>(reply.size()), reply.data());
-            benchmark::DoNotOptimize(reply.data());
-        }
-    }
-    dlclose(handle);
-    countExchanges(state, recording.frames.size());
+    bench::benchBareExchanges(state, kS70Field, dumpS70);
 }
 BENCHMARK(BM_MifareDumpS70BareExchanges)->Unit(benchmark::kMillisecond);
 

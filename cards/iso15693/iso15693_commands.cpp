@@ -78,6 +78,12 @@ Operation readBlocks(const BlockRead& read) {
                          "读卡失败   ", readBlocksReport, readBlocksFields);
 }
 
+Operation readBlocksWithSecurity(int start, int count, std::string_view uid) {
+    return cardOperation("1162" + hexByte(static_cast<std::uint8_t>(start)) +
+                             hexByte(static_cast<std::uint8_t>(count)) + std::string(uid),
+                         kWaitMs, "读卡失败   ", readBlocksReport);
+}
+
 Operation writeBlocks(const BlockWrite& write) {
     return cardOperation(commandText("12", write.mode, {write.start, write.count}, write.uid,
                                      UidPlace::IfAddressed, write.data),

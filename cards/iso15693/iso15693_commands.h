@@ -72,6 +72,11 @@ Operation lockDsfid(const Addressed& lock);
 Operation systemInformation(const Addressed& info);
 Operation securityStatus(const SecurityRead& read);
 
+// The dump's read of `count` blocks from `start` on the tag whose UID is `uid` (hex, as the air
+// carries it: least significant byte first), each block's security byte (01 locked) before its
+// data. Its flag byte, 62 (the Address and Option flags), is none that the page's lists give.
+Operation readBlocksWithSecurity(int start, int count, std::string_view uid);
+
 // The card lines of an inventory reply: one per whole 20-digit record after the count byte,
 // whatever the count byte says, each the record's UID byte-reversed with a blank after every
 // byte. Empty when the record data holds no whole record.

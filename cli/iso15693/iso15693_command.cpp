@@ -1,6 +1,8 @@
 // rfidctl iso15693: the page's operations, with the page's start values as defaults. --mode
 // picks the flag byte as the page's lists do; --uid is carried where the page's row carries it.
 
+#include "cli/iso15693/iso15693_command.h"
+
 #include <CLI/CLI.hpp>
 #include <map>
 #include <memory>
@@ -148,6 +150,7 @@ void addIso15693Command(CLI::App& app, Pass& chosen) {
             chosen = operationPass(securityStatus(*read));
         });
     }
+    addIso15693DumpCommand(*iso, chosen);
 }
 
 }  // namespace rfid::cli

@@ -1,27 +1,15 @@
 #include <CLI/CLI.hpp>
-#include <chrono>
-#include <cstdint>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "cards/common/image_file.h"
 #include "cards/ultralight/dump.h"
-#include "cli/atomic_file.h"
+#include "cli/dump_file.h"
 #include "cli/exit_status.h"
 #include "cli/procedure_pass.h"
 #include "cli/ultralight/ultralight_command.h"
-#include "cli/utc_stamp.h"
 
 namespace rfid::cli {
-namespace {
-
-// The room the dump file needs, checked before the card is read: the JSON image of the largest
-// card of the kind, with room to spare.
-constexpr std::uintmax_t kDumpFileRoom = 64 * 1024;
-
-}  // namespace
 
 void addUltralightDumpCommand(CLI::App& ultralight, Pass& chosen) {
     struct Input {
@@ -48,11 +36,8 @@ void addUltralightDumpCommand(CLI::App& ultralight, Pass& chosen) {
     command->callback([&chosen, input] {
         chosen = [request = input->request,
                   output = input->output](Session& session) -> PassStatus {
-            std::string error;
-            std::optional<AtomicFile> file =
-                output ? AtomicFile::open(*output, kDumpFileRoom, error) : std::nullopt;
+            std::optional<DumpFile> file = output ? DumpFile::open(*output) : std::nullopt;
             if (output && !file) {
-                std::cerr << "rfidctl: " << error << '\n';
                 return kExitUsage;
             }
             ultralight::DumpResult result = ultralight::dumpCard(session, request);
@@ -64,18 +49,7 @@ void addUltralightDumpCommand(CLI::App& ultralight, Pass& chosen) {
                 session.addLine(*output + " not written: the dump is not complete");
                 return dumped;
             }
-            result.image.dumpedAt = utcStamp(std::chrono::system_clock::now());
-            result.image.reader = session.library().name();
-            const std::string content =
-                cards::writeImage(cards::imageFormatOf(*output), result.image);
-            if (error = file->commit(std::span(
-                    reinterpret_cast<const std::uint8_t*>(content.data()), content.size()));
-                !error.empty()) {
-                std::cerr << "rfidctl: " << error << '\n';
-                return {kExitOutput, dumped.procedure};
-            }
-            session.addLine("wrote " + *output + ": " + std::to_string(content.size()) + " bytes");
-            return dumped;
+            return file->write(session, std::move(result.image), dumped);
         };
     });
 }

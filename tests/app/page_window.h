@@ -3,9 +3,14 @@
 // one page shown, its controls found and clicked by name and the frames it sent. The test's
 // build defines RFID_FIELDS_DIR, the simulator's field files (add_page_test).
 
+#include <QCheckBox>
 #include <QFile>
 #include <QPushButton>
 #include <QStringList>
+#include <QTest>
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
 
 #include "link/hex_text.h"
 #include "tests/app/window_fixture.h"
@@ -54,7 +59,47 @@ struct PageWindow {
         return list;
     }
 
+    // Ticks the loop box `box` and unticks it during the wait after its `passes`-th frame, as
+    // an operator would; without `replies` the reader answers nothing. The intervals between
+    // the frames, in event rounds on a window made with kMsPerRound (loop_timing.h).
+    std::vector<std::int64_t> loopIntervals(const char* box, bool replies, std::size_t passes = 4) {
+        if (!replies) {
+            f.control.injectFault(rfid::SimFault::NoReply, 0, -1);
+        }
+        auto* loopBox = find<QCheckBox>(box);
+        f.duringWaits = [this, loopBox, passes] {
+            if (f.recording.frames.size() >= passes) {
+                loopBox->setChecked(false);
+            }
+        };
+        loopBox->click();
+        f.duringWaits = nullptr;
+        return f.frameIntervals();
+    }
+
     WindowFixture f;
 };
+
+// The rows of a start-value test: one per field file the family ships and button, named
+// "FIELD BUTTON", in the columns "field" and "button".
+inline void addFieldButtonRows(std::initializer_list<const char*> fields,
+                               std::initializer_list<const char*> buttons) {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("button");
+    for (const char* field : fields) {
+        for (const char* button : buttons) {
+            QTest::addRow("%s %s", field, button) << field << button;
+        }
+    }
+}
+
+// The first log line of a newcomer's first click: `button` with the page's start values, on
+// the field file `field`, in a fresh window of the page's own `Window` (a PageWindow).
+template <typename Window>
+QString firstLineOfAClick(const QString& field, const QString& button) {
+    Window w(0, field.toLatin1().constData());
+    w.click(button.toLatin1().constData());
+    return w.f.log().value(0);
+}
 
 }  // namespace apptest

@@ -266,20 +266,11 @@ void Iso15693PageTest::loopWaits() {
     QFETCH(bool, replies);
     QFETCH(qint64, interval);
     Iso15693Window w(kMsPerRound);
-    if (!replies) {
-        w.f.control.injectFault(rfid::SimFault::NoReply, 0, -1);
-    }
-    auto* loopBox = w.find<QCheckBox>(box.toLatin1().constData());
-    w.f.duringWaits = [&] {
-        if (w.f.recording.frames.size() >= 4) {
-            loopBox->setChecked(false);
-        }
-    };
-    loopBox->click();
+    QCOMPARE(w.loopIntervals(box.toLatin1().constData(), replies),
+             std::vector<std::int64_t>(3, interval));
     const QStringList frames = w.frames();
     QCOMPARE(frames.size(), 4);
     QCOMPARE(frames.count(frames.front()), 4);
-    QCOMPARE(w.f.frameIntervals(), (std::vector<std::int64_t>{interval, interval, interval}));
 }
 
 void Iso15693PageTest::untickingCheckBox6DuringAReadSendsNoFurtherRead() {

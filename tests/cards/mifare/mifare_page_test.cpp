@@ -15,7 +15,9 @@
 #include "tests/app/loop_timing.h"
 #include "tests/app/page_window.h"
 
+using apptest::addFieldButtonRows;
 using apptest::compact;
+using apptest::firstLineOfAClick;
 using apptest::kMsPerRound;
 using apptest::roundsForFullWait;
 using apptest::roundsForNoReply;
@@ -268,22 +270,15 @@ void MifarePageTest::eachValueOperationTakesItsOwnFields() {
 }
 
 void MifarePageTest::readsSucceedWithStartValues_data() {
-    QTest::addColumn<QString>("field");
-    QTest::addColumn<QString>("button");
-    for (const char* field : {"all.json", "mifare.json", "mifare-s70.json", "mifare-7byte.json"}) {
-        for (const char* button : {"Button8", "Button29"}) {
-            QTest::addRow("%s %s", field, button) << field << button;
-        }
-    }
+    addFieldButtonRows({"all.json", "mifare.json", "mifare-s70.json", "mifare-7byte.json"},
+                       {"Button8", "Button29"});
 }
 
 // A newcomer's first click on a read gets a real answer on each field file the family ships.
 void MifarePageTest::readsSucceedWithStartValues() {
     QFETCH(QString, field);
     QFETCH(QString, button);
-    MifareWindow w(0, field.toLatin1().constData());
-    w.click(button.toLatin1().constData());
-    QCOMPARE(w.f.log().value(0), stamped("操作成功   "));
+    QCOMPARE(firstLineOfAClick<MifareWindow>(field, button), stamped("操作成功   "));
 }
 
 void MifarePageTest::readCardNumberChoices() {
@@ -365,18 +360,9 @@ void MifarePageTest::loopWaits() {
     QFETCH(bool, replies);
     QFETCH(qint64, interval);
     MifareWindow w(kMsPerRound);
-    if (!replies) {
-        w.f.control.injectFault(rfid::SimFault::NoReply, 0, -1);
-    }
-    auto* loopBox = w.find<QCheckBox>(box.toLatin1().constData());
-    w.f.duringWaits = [&] {
-        if (w.f.recording.frames.size() >= 4) {
-            loopBox->setChecked(false);
-        }
-    };
-    loopBox->click();
+    QCOMPARE(w.loopIntervals(box.toLatin1().constData(), replies),
+             std::vector<std::int64_t>(3, interval));
     QCOMPARE(w.f.recording.frames.size(), std::size_t(4));
-    QCOMPARE(w.f.frameIntervals(), (std::vector<std::int64_t>{interval, interval, interval}));
 }
 
 void MifarePageTest::writeThenReadLoop() {

@@ -12,7 +12,9 @@
 #include "tests/app/loop_timing.h"
 #include "tests/app/page_window.h"
 
+using apptest::addFieldButtonRows;
 using apptest::compact;
+using apptest::firstLineOfAClick;
 using apptest::kMsPerRound;
 using apptest::roundsForFullWait;
 using apptest::roundsForNoReply;
@@ -133,23 +135,16 @@ void TypeBPageTest::operations() {
 }
 
 void TypeBPageTest::readsSucceedWithStartValues_data() {
-    QTest::addColumn<QString>("field");
-    QTest::addColumn<QString>("button");
-    for (const char* field : {"all.json", "typeb.json"}) {
-        for (const char* button : {"Button31", "Button33", "Button19", "Button22"}) {
-            QTest::addRow("%s %s", field, button) << field << button;
-        }
-    }
+    addFieldButtonRows({"all.json", "typeb.json"},
+                       {"Button31", "Button33", "Button19", "Button22"});
 }
 
 // A newcomer's first click gets a real answer on each field file that holds the family.
 void TypeBPageTest::readsSucceedWithStartValues() {
     QFETCH(QString, field);
     QFETCH(QString, button);
-    TypeBWindow w(0, field.toLatin1().constData());
-    w.click(button.toLatin1().constData());
-    QVERIFY2(w.f.log().value(0).startsWith(QStringLiteral("操作成功")),
-             qPrintable(w.f.log().join('|')));
+    const QString first = firstLineOfAClick<TypeBWindow>(field, button);
+    QVERIFY2(first.startsWith(QStringLiteral("操作成功")), qPrintable(first));
 }
 
 // The send data's own failure report with no reply, then its success once Attrib has made the
@@ -224,21 +219,12 @@ void TypeBPageTest::loopWaits() {
     QFETCH(bool, replies);
     QFETCH(qint64, interval);
     TypeBWindow w(kMsPerRound);
-    if (!replies) {
-        w.f.control.injectFault(rfid::SimFault::NoReply, 0, -1);
-    }
-    auto* loopBox = w.find<QCheckBox>(box.toLatin1().constData());
-    w.f.duringWaits = [&] {
-        if (w.f.recording.frames.size() >= 4) {
-            loopBox->setChecked(false);
-        }
-    };
-    loopBox->click();
+    QCOMPARE(w.loopIntervals(box.toLatin1().constData(), replies),
+             std::vector<std::int64_t>(3, interval));
     QCOMPARE(w.f.recording.frames.size(), std::size_t(4));
     for (const QString& frame : w.frames()) {
         QCOMPARE(frame.mid(6, 2), command);
     }
-    QCOMPARE(w.f.frameIntervals(), (std::vector<std::int64_t>{interval, interval, interval}));
     // The box is found clear after the last pause: a started pass finishes.
     QVERIFY(w.f.clock.ticks >= w.f.recording.frames.back().tick + interval);
 }

@@ -14,7 +14,9 @@
 #include "tests/app/loop_timing.h"
 #include "tests/app/page_window.h"
 
+using apptest::addFieldButtonRows;
 using apptest::compact;
+using apptest::firstLineOfAClick;
 using apptest::kMsPerRound;
 using apptest::roundsForFullWait;
 using apptest::roundsForNoReply;
@@ -153,25 +155,15 @@ void UltralightPageTest::operations() {
 }
 
 void UltralightPageTest::readsSucceedWithStartValues_data() {
-    QTest::addColumn<QString>("field");
-    QTest::addColumn<QString>("button");
-    QTest::addColumn<QString>("success");
-    for (const char* field : {"all.json", "ultralight.json"}) {
-        QTest::addRow("%s Button55", field) << field << "Button55"
-                                            << "读卡号 操作成功   ";
-        QTest::addRow("%s Button18", field) << field << "Button18"
-                                            << "读卡 操作成功   ";
-    }
+    addFieldButtonRows({"all.json", "ultralight.json"}, {"Button55", "Button18"});
 }
 
 // A newcomer's first click on a read gets a real answer on each field file the family ships.
 void UltralightPageTest::readsSucceedWithStartValues() {
     QFETCH(QString, field);
     QFETCH(QString, button);
-    QFETCH(QString, success);
-    UltralightWindow w(0, field.toLatin1().constData());
-    w.click(button.toLatin1().constData());
-    QCOMPARE(w.f.log().value(0), stamped(success.toUtf8().constData()));
+    const char* success = button == "Button55" ? "读卡号 操作成功   " : "读卡 操作成功   ";
+    QCOMPARE(firstLineOfAClick<UltralightWindow>(field, button), stamped(success));
 }
 
 void UltralightPageTest::pageListsSendTheDecimalPage() {
@@ -233,21 +225,12 @@ void UltralightPageTest::loopWaits() {
     QFETCH(bool, replies);
     QFETCH(qint64, interval);
     UltralightWindow w(kMsPerRound);
-    if (!replies) {
-        w.f.control.injectFault(rfid::SimFault::NoReply, 0, -1);
-    }
-    auto* loopBox = w.find<QCheckBox>(box.toLatin1().constData());
-    w.f.duringWaits = [&] {
-        if (w.f.recording.frames.size() >= 4) {
-            loopBox->setChecked(false);
-        }
-    };
-    loopBox->click();
     // Run, wait, test: four runs of the box's own operation, evenly spaced.
+    QCOMPARE(w.loopIntervals(box.toLatin1().constData(), replies),
+             std::vector<std::int64_t>(3, interval));
     const QStringList frames = w.frames();
     QCOMPARE(frames.size(), 4);
     QCOMPARE(frames.count(frames.front()), 4);
-    QCOMPARE(w.f.frameIntervals(), (std::vector<std::int64_t>{interval, interval, interval}));
 }
 
 void UltralightPageTest::untickingCheckBox10MidWaitSendsNoFurtherWrite() {
