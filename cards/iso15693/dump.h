@@ -43,7 +43,7 @@ TagsFound findTags(Session& session);
 
 struct DumpRequest {
     Uid uid;
-    bool probeLocks = true;  // write AFI and DSFID back to learn their lock states
+    bool probeLocks = false;  // write AFI and DSFID back to learn their lock states
     // Called once, before the tag's first line is printed: a progress line is cleared there.
     std::function<void()> beforeLines;
 };

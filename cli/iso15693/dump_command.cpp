@@ -50,17 +50,16 @@ void addIso15693DumpCommand(CLI::App& iso15693, Pass& chosen) {
     struct Input {
         std::string uid;
         std::optional<std::string> output;
-        bool readOnly = false;
+        bool probeLocks = false;
     };
     auto input = std::make_shared<Input>();
     CLI::App* command = iso15693.add_subcommand(
         "dump",
         "Dump every tag an inventory finds, one after another, or the one --uid names, each "
         "addressed by its UID: its UID in both orders, IC manufacturer, memory size, AFI and "
-        "DSFID with their lock states, every block with a lock mark, and the NDEF message when "
-        "block 0 holds an NFC Type 5 capability container. The lock states of AFI and DSFID "
-        "are learnt by writing back the value each holds (a locked one is refused); "
-        "--read-only sends no write. Block numbers are in hex. Exit status 0 when every block "
+        "DSFID, every block with a lock mark, and the NDEF message when block 0 holds an NFC "
+        "Type 5 capability container. It sends no write unless --probe-locks asks it to learn "
+        "the lock states of AFI and DSFID. Block numbers are in hex. Exit status 0 when every block "
         "of every tag was read, 3 when some were not, 1 when no tag is in the field, 64 when a "
         "FILE cannot be written (checked before the tags are read), 74 when one could not be "
         "put in place after.");
@@ -74,13 +73,15 @@ void addIso15693DumpCommand(CLI::App& iso15693, Pass& chosen) {
                      "its own: FILE's name with - and the UID before the extension "
                      "(tags-E00401502A6C31D4.json); with --uid, FILE itself")
         ->type_name("FILE");
-    command->add_flag("--read-only", input->readOnly,
-                      "Send no write: AFI and DSFID lock states are then not probed");
+    command->add_flag("--probe-locks", input->probeLocks,
+                      "Learn whether AFI and DSFID are locked, which no command reads, by writing "
+                      "each back with the value the tag just gave (a locked one refuses the "
+                      "write and keeps its value)");
     command->callback([&chosen, input] {
         const std::optional<iso15693::Uid> uid =
             input->uid.empty() ? std::nullopt : iso15693::typedUid(input->uid);
         chosen = [uid, output = input->output,
-                  probeLocks = !input->readOnly](Session& session) -> PassStatus {
+                  probeLocks = input->probeLocks](Session& session) -> PassStatus {
             std::vector<std::optional<DumpFile>> files;
             std::vector<iso15693::Uid> uids;
             if (output) {

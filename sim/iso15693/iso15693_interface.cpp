@@ -251,6 +251,10 @@ Reply Iso15693Interface::securityStatus(const Request& request) const {
     if (count == 0) {
         return failed(kCodeBadFormat);
     }
+    // As a read: a reply that one frame cannot hold is refused, never cut.
+    if (1 + count > kMostReplyData) {
+        return failed(kCodeOutOfRange);
+    }
     if (first + count > request.tag->blockCount()) {
         return failed(kCodeNoSuchBlock);
     }

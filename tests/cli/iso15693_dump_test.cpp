@@ -88,7 +88,7 @@ protected:
 };
 
 TEST_F(Iso15693DumpCliTest, DumpShowsEveryTagWithLockMarksAndTheNdefText) {
-    const ProgramRun run = runRfidctl({kThreeTags, "iso15693", "dump"});
+    const ProgramRun run = runRfidctl({kThreeTags, "iso15693", "dump", "--probe-locks"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     const Lines lines = shownLines(run.out);
@@ -121,8 +121,8 @@ TEST_F(Iso15693DumpCliTest, DumpShowsEveryTagWithLockMarksAndTheNdefText) {
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "locked: no block"), 2);
 
     // The write-backs that probe the locks change nothing: a second dump prints the same.
-    const ProgramRun twice =
-        runRfidctl({kThreeTags, "batch", "-"}, "iso15693 dump\niso15693 dump\n");
+    const ProgramRun twice = runRfidctl({kThreeTags, "batch", "-"},
+                                        "iso15693 dump --probe-locks\niso15693 dump --probe-locks\n");
     ASSERT_EQ(twice.status, 0) << twice.err;
     const Lines both = shownLines(twice.out);
     ASSERT_EQ(both.size(), 2 * lines.size());
@@ -131,17 +131,17 @@ TEST_F(Iso15693DumpCliTest, DumpShowsEveryTagWithLockMarksAndTheNdefText) {
 }
 
 // One inventory; per tag the system information, as many reads as one reply frame holds
-// (47 blocks with their security bytes), and the two write-backs unless --read-only.
+// (47 blocks with their security bytes), and the two write-backs with --probe-locks.
 TEST_F(Iso15693DumpCliTest, DumpTakesTheFewestExchanges) {
     struct Case {
         std::vector<std::string> args;
         std::size_t exchanges;
     };
     const std::vector<Case> cases = {
-        {{kThreeTags, "--json", "iso15693", "dump"}, 1 + 4 + 4 + 5},
-        {{kThreeTags, "--json", "iso15693", "dump", "--read-only"}, 1 + 2 + 2 + 3},
-        {{kThreeTags, "--json", "iso15693", "dump", "--uid", kLockedUid}, 4},
-        {{kThreeTags, "--json", "iso15693", "dump", "--uid", kLargeUid, "--read-only"}, 3},
+        {{kThreeTags, "--json", "iso15693", "dump", "--probe-locks"}, 1 + 4 + 4 + 5},
+        {{kThreeTags, "--json", "iso15693", "dump"}, 1 + 2 + 2 + 3},
+        {{kThreeTags, "--json", "iso15693", "dump", "--uid", kLockedUid, "--probe-locks"}, 4},
+        {{kThreeTags, "--json", "iso15693", "dump", "--uid", kLargeUid}, 3},
     };
     for (const Case& c : cases) {
         const ProgramRun run = runRfidctl(c.args);
@@ -159,8 +159,7 @@ TEST_F(Iso15693DumpCliTest, UidDumpsOneTagInEitherOrder) {
             << uid;
         EXPECT_FALSE(holds(lines, "")) << "one tag only: " << run.out;
     }
-    const ProgramRun readOnly =
-        runRfidctl({kThreeTags, "iso15693", "dump", "--uid", kLockedUid, "--read-only"});
+    const ProgramRun readOnly = runRfidctl({kThreeTags, "iso15693", "dump", "--uid", kLockedUid});
     EXPECT_TRUE(holds(shownLines(readOnly.out), "AFI 07, lock state not probed")) << readOnly.out;
 
     const ProgramRun absent =

@@ -101,6 +101,10 @@ const std::vector<FieldScene> kScenes = {
       {"12 02 1C 01 11223344", kNoSuchBlock},
       {"13 02 1C", kNoSuchBlock},
       {"1C 02 1A 03", kNoSuchBlock}}},
+    // 255 one-byte blocks would make a reply longer than one frame holds: refused, never cut.
+    {"RepliesLongerThanAFrameAreRefused",
+     field(tag(kUidA, R"(, "block_count": 256, "block_size": 1)")),
+     {{"1C 02 00 FF", "01 10"}, {"11 02 00 FF", "01 10"}, {"1C 02 FE 02", "00 | 00 | 00 00"}}},
     {"WriteIsReadBack",
      field(tag(kUidA, R"(, "block_count": 8, "block_size": 8)")),
      {{"12 22 06 02" + kLinkA + "0102030405060708 1112131415161718", "00 | 00"},
