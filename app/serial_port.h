@@ -45,8 +45,9 @@ public:
     // False with the reason in `error` when the port cannot be opened (missing, held by another
     // program, not a serial port, already open).
     bool open(QString* error);
-    // Hands the blocks waiting and the one still being gathered to the receive path and then
-    // closes: nothing is delivered afterwards. Nothing happens when the port is closed.
+    // Hands the blocks waiting and the one still being gathered (as far as the hand-off's bounds
+    // let them through) to the receive path, says what was dropped, and closes: nothing is
+    // delivered afterwards. Nothing happens when the port is closed.
     void close();
     bool isOpen() const { return line_ != nullptr; }
 
