@@ -98,6 +98,10 @@ void SerialPort::close() {
     finishReceiving();
 }
 
+std::uint64_t SerialPort::bytesRead() const {
+    return line_ ? line_->bytesRead() : 0;
+}
+
 void SerialPort::Comm1ReceiveData() {
     rfid::SerialHandOff::Taken taken = handOff_.take();
     for (const rfid::HandedBlock& handed : taken.blocks) {

@@ -54,6 +54,9 @@ public:
     // Bytes of the blocks the port has ended since it was opened, dropped ones included. Safe
     // from any thread.
     std::uint64_t bytesEnded() const { return handOff_.bytesPut(); }
+    // Bytes read from the open port, those of the block still being gathered included; 0 when
+    // the port is closed.
+    std::uint64_t bytesRead() const;
 
     struct ListedPort {
         QString name;     // "ttyUSB0"

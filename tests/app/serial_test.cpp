@@ -16,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <thread>
 
 #include "app/communication_group.h"
@@ -85,15 +86,19 @@ void openPort(WindowFixture& f, const QString& path) {
     f.find<CommunicationGroup>("GroupBox1")->ComboBox1Change();
 }
 
-// Waits, taking no event (the window held up, as by a long call), until the port has ended
-// blocks of `bytes` bytes in all.
-bool blocksEnded(const SerialPort& port, std::uint64_t bytes) {
+// Waits, taking no event (the window held up, as by a long call), until `done` says so.
+bool heldUntil(const std::function<bool()>& done) {
     QElapsedTimer waited;
     waited.start();
-    while (port.bytesEnded() < bytes && waited.elapsed() < 30000) {
+    while (!done() && waited.elapsed() < 30000) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    return port.bytesEnded() == bytes;
+    return done();
+}
+
+// Held up until the port has ended blocks of `bytes` bytes in all, or more.
+bool blocksEnded(const SerialPort& port, std::uint64_t bytes) {
+    return heldUntil([&] { return port.bytesEnded() >= bytes; });
 }
 
 // Writes 55s to the line from a thread of its own, as fast as the line takes them, until
@@ -389,6 +394,7 @@ void SerialTest::floodIsBoundedAndItsDropsSaidOnce() {
         line.send(chunk);
     }
     QVERIFY(blocksEnded(port, kFlood));
+    QCOMPARE(port.bytesEnded(), kFlood);
 
     QTRY_VERIFY_WITH_TIMEOUT(f.log().last().startsWith(kDroppedStart), 10000);
     const QStringList log = f.log();
@@ -416,7 +422,7 @@ void SerialTest::closingDuringAFloodTakesOnlyWhatWaits() {
     const SerialPort& port = f.find<CommunicationGroup>("GroupBox1")->serialPort();
     Flood flood(line.reader);
     QTRY_VERIFY_WITH_TIMEOUT(!f.log().first().isEmpty(), 10000);
-    QVERIFY(blocksEnded(port, port.bytesEnded() + 1024 * 1024) || port.bytesEnded() > 1024 * 1024);
+    QVERIFY(blocksEnded(port, port.bytesEnded() + 1024 * 1024));
     const int before = int(f.log().size());
 
     f.find<QPushButton>("Button2")->click();
@@ -446,7 +452,7 @@ void SerialTest::messageCutByDroppedBlocksIsNotCompleted() {
         const QByteArray bytes = QByteArray::fromHex(hex);
         line.send(bytes);
         sent += std::uint64_t(bytes.size());
-        return blocksEnded(port, sent);
+        return blocksEnded(port, sent) && port.bytesEnded() == sent;
     };
     QStringList expected;
     for (std::size_t i = 0; i + 1 < rfid::SerialHandOff::kWaitingLimit; ++i) {
@@ -477,33 +483,39 @@ void SerialTest::blocksFollowTheLineWhileTheWindowIsBusy() {
 }
 
 void SerialTest::closingDeliversTheBlockInProgress() {
-    SerialReaderProcess reader({"s50:12345678", "pause:10000"});
+    PseudoTerminal line;
     WindowFixture f;
     f.window->N8Click();
-    openPort(f, QString::fromStdString(reader.path()));
-    QVERIFY(reader.waitForStep("s50:12345678"));
-    // No event is processed in between: only the close can hand the message over.
+    openPort(f, line.path);
+    const SerialPort& port = f.find<CommunicationGroup>("GroupBox1")->serialPort();
+    line.send(QByteArray::fromHex("000112345678"));
+    // No event is processed in between: only the close can hand the message over, whether its
+    // block is still being gathered or has ended meanwhile.
+    QVERIFY(heldUntil([&] { return port.bytesRead() == 6; }));
     f.find<QPushButton>("Button2")->click();
     QCOMPARE(f.log(), s50("12345678"));
-    QVERIFY(!f.find<CommunicationGroup>("GroupBox1")->serialPort().isOpen());
-    QVERIFY(reader.process().waitForLine("closed"));
+    QVERIFY(!port.isOpen());
+    line.send(QByteArray::fromHex("000122222222"));
     QTest::qWait(2 * int(rfid::kSerialIdleMs));
     QCOMPARE(f.log(), s50("12345678"));
 }
 
 void SerialTest::lostPortIsReportedOnceAndClosed() {
-    // The pause keeps the message's block in progress when the line goes (the system drops
-    // what is not yet read from a line that hangs up).
-    SerialReaderProcess reader({"s50:12345678", "pause:50", "close"});
+    PseudoTerminal line;
     WindowFixture f;
     f.window->N8Click();
-    openPort(f, QString::fromStdString(reader.path()));
-    QVERIFY(reader.waitForStep("close"));
+    openPort(f, line.path);
+    const SerialPort& port = f.find<CommunicationGroup>("GroupBox1")->serialPort();
+    line.send(QByteArray::fromHex("000112345678"));
+    // The line goes once the port has read the message (the system drops what is not yet read
+    // from a line that hangs up), its block most likely still being gathered.
+    QVERIFY(heldUntil([&] { return port.bytesRead() == 6; }));
+    line.closeReader();
     QTRY_COMPARE(f.errors.messages.size(), 1);
-    QVERIFY(f.errors.messages[0].contains(QString::fromStdString(reader.path())));
+    QVERIFY(f.errors.messages[0].contains(line.path));
     // What came before the loss is not lost with the port.
     QCOMPARE(f.log(), s50("12345678"));
-    QVERIFY(!f.find<CommunicationGroup>("GroupBox1")->serialPort().isOpen());
+    QVERIFY(!port.isOpen());
     QVERIFY(f.find<QPushButton>("Button1")->isEnabled());
     QVERIFY(!f.find<QPushButton>("Button2")->isEnabled());
 
