@@ -2,13 +2,37 @@
 
 #include <QMetaObject>
 #include <QSerialPortInfo>
+#include <chrono>
+#include <string>
 
 #include "link/serial_receive.h"
 #include "serial/port_lock.h"
 #include "serial/serial_line.h"
 
+namespace {
+
+// Drops that stop for this long end a flood: its line is said then.
+constexpr std::chrono::milliseconds kFloodOver{1000};
+
+std::int64_t nowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
 SerialPort::SerialPort(rfid::Session& session, QObject* parent)
-    : QObject(parent), session_(session) {}
+    : QObject(parent), session_(session) {
+    dropsStopped_.setSingleShot(true);
+    dropsStopped_.setInterval(kFloodOver);
+    connect(&dropsStopped_, &QTimer::timeout, this, [this] {
+        Comm1ReceiveData();
+        if (!dropsStopped_.isActive()) {
+            sayDropped();
+        }
+    });
+}
 
 SerialPort::~SerialPort() {
     // The reading ends with the window; what it still holds has nowhere to go, as the session
@@ -44,13 +68,14 @@ bool SerialPort::open(QString* error) {
         return false;
     }
     const quint64 opening = ++opening_;
+    handOff_.restart();
     reading_ = std::thread([this, line = line_.get(), opening] {
         const std::optional<std::string> lost = line->run([this](rfid::SerialBlock block) {
-            {
-                const std::lock_guard<std::mutex> lock(blocksMutex_);
-                blocks_.push_back(std::move(block));
+            // One wake-up at a time is on its way: a flood cannot fill the event queue.
+            if (handOff_.put(std::move(block), nowMs())) {
+                QMetaObject::invokeMethod(this, &SerialPort::Comm1ReceiveData,
+                                          Qt::QueuedConnection);
             }
-            QMetaObject::invokeMethod(this, &SerialPort::Comm1ReceiveData, Qt::QueuedConnection);
         });
         if (lost) {
             QMetaObject::invokeMethod(
@@ -70,20 +95,43 @@ void SerialPort::close() {
     }
     line_->stop();
     reading_.join();
-    Comm1ReceiveData();
-    receiver_.finish(session_);
-    line_.reset();
+    finishReceiving();
+}
+
+std::uint64_t SerialPort::bytesRead() const {
+    return line_ ? line_->bytesRead() : 0;
 }
 
 void SerialPort::Comm1ReceiveData() {
-    std::deque<rfid::SerialBlock> blocks;
-    {
-        const std::lock_guard<std::mutex> lock(blocksMutex_);
-        blocks.swap(blocks_);
+    rfid::SerialHandOff::Taken taken = handOff_.take();
+    for (const rfid::HandedBlock& handed : taken.blocks) {
+        if (handed.afterGap) {
+            // A message cut by the gap is reported as cut, never completed by bytes that came
+            // after the dropped ones.
+            receiver_.finish(session_);
+        }
+        receiver_.receive(session_, handed.block.data(), handed.block.size());
     }
-    for (const rfid::SerialBlock& block : blocks) {
-        receiver_.receive(session_, block.data(), block.size());
+    if (taken.droppedBytes > 0) {
+        droppedUnsaid_ += taken.droppedBytes;
+        dropsStopped_.start();
     }
+}
+
+void SerialPort::finishReceiving() {
+    Comm1ReceiveData();
+    receiver_.finish(session_);
+    dropsStopped_.stop();
+    sayDropped();
+    line_.reset();
+}
+
+void SerialPort::sayDropped() {
+    if (droppedUnsaid_ == 0) {
+        return;
+    }
+    session_.addLine("串口数据来得太快，已丢弃 " + std::to_string(droppedUnsaid_) + " 字节");
+    droppedUnsaid_ = 0;
 }
 
 void SerialPort::portLost(quint64 opening, const QString& reason) {
@@ -92,9 +140,7 @@ void SerialPort::portLost(quint64 opening, const QString& reason) {
     }
     // The reading thread has ended: it posted this as its last act.
     reading_.join();
-    Comm1ReceiveData();
-    receiver_.finish(session_);
-    line_.reset();
+    finishReceiving();
     emit lost(reason);
 }
 

@@ -4,16 +4,22 @@
 // blocks (a block ends once no byte has come for 100 ms, or at 2048 bytes), so that where a
 // block ends follows the line's timing however busy the window is. Each block goes to the
 // session's serial receive path on the user-interface thread, in arrival order.
+//
+// A peer that floods the port cannot make the window hold or show without bound: the blocks
+// waiting for the window, and the rate at which they reach it, are bounded (SerialHandOff).
+// What is dropped is counted and said once in the log, when the flood is over or the port
+// closes; however much came, closing takes only the few blocks still waiting.
 
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <deque>
+#include <QTimer>
+#include <cstdint>
 #include <memory>
-#include <mutex>
 #include <thread>
 
 #include "link/serial_blocks.h"
+#include "link/serial_hand_off.h"
 #include "link/serial_receive.h"
 #include "link/session.h"
 
@@ -39,11 +45,18 @@ public:
     // False with the reason in `error` when the port cannot be opened (missing, held by another
     // program, not a serial port, already open).
     bool open(QString* error);
-    // Hands every block received so far to the receive path, the one still being gathered
-    // included, and then closes: nothing is lost, and nothing is delivered afterwards. Nothing
-    // happens when the port is closed.
+    // Hands the blocks waiting and the one still being gathered (as far as the hand-off's bounds
+    // let them through) to the receive path, says what was dropped, and closes: nothing is
+    // delivered afterwards. Nothing happens when the port is closed.
     void close();
     bool isOpen() const { return line_ != nullptr; }
+
+    // Bytes of the blocks the port has ended since it was opened, dropped ones included. Safe
+    // from any thread.
+    std::uint64_t bytesEnded() const { return handOff_.bytesPut(); }
+    // Bytes read from the open port, those of the block still being gathered included; 0 when
+    // the port is closed.
+    std::uint64_t bytesRead() const;
 
     struct ListedPort {
         QString name;     // "ttyUSB0"
@@ -63,6 +76,9 @@ private:
     // The blocks the reading thread has handed over, in order.
     void Comm1ReceiveData();
     void portLost(quint64 opening, const QString& reason);
+    // Takes what waits, says what was dropped, and ends the receiving.
+    void finishReceiving();
+    void sayDropped();
 
     rfid::Session& session_;
     QString commName_ = QStringLiteral("COM1");
@@ -72,7 +88,10 @@ private:
     // Counts the openings, so that news of a loss that comes after the port was closed and
     // opened again is not taken for the new opening.
     quint64 opening_ = 0;
-    std::mutex blocksMutex_;
-    std::deque<rfid::SerialBlock> blocks_;
+    rfid::SerialHandOff handOff_;
     rfid::SerialReceiver receiver_;
+    // Bytes dropped since the last line that said so; said once the drops have stopped for
+    // the timer's interval, so that one flood gets one line.
+    std::uint64_t droppedUnsaid_ = 0;
+    QTimer dropsStopped_;
 };

@@ -198,6 +198,7 @@ void SerialLine::readWaiting(SerialBlocks& blocks) {
         if (count <= 0) {
             return;
         }
+        bytesRead_ += static_cast<std::uint64_t>(count);
         blocks.add(buffer.data(), static_cast<std::size_t>(count), nowMs());
     }
 }
@@ -226,6 +227,7 @@ std::optional<std::string> SerialLine::run(const SerialBlocks::Deliver& deliver)
         if (events != 0) {
             const ssize_t count = ::read(fd_, buffer.data(), buffer.size());
             if (count > 0) {
+                bytesRead_ += static_cast<std::uint64_t>(count);
                 blocks.add(buffer.data(), static_cast<std::size_t>(count), nowMs());
             } else {
                 const int error = errno;

@@ -8,6 +8,7 @@
 #include <termios.h>
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,6 +45,10 @@ public:
     // Makes run() return soon. Safe from any thread and from a signal handler.
     void stop();
 
+    // Bytes read from the port so far, those of a block still being gathered included. Safe
+    // from any thread.
+    std::uint64_t bytesRead() const { return bytesRead_.load(); }
+
 private:
     SerialLine(int fd, int wakeRead, int wakeWrite, std::unique_ptr<PortLock> lock,
                const termios& found);
@@ -54,6 +59,7 @@ private:
     int wakeRead_;
     int wakeWrite_;
     std::atomic<bool> stopping_{false};
+    std::atomic<std::uint64_t> bytesRead_{0};
     std::unique_ptr<PortLock> lock_;
     termios found_;  // the terminal's settings before the opening
 };

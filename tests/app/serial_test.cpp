@@ -3,6 +3,7 @@
 // reader's serial line, most of them played by rfidsim-serial at the pace of a real line.
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
 #include <time.h>
 #include <unistd.h>
@@ -12,12 +13,16 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
+#include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <functional>
 #include <thread>
 
 #include "app/communication_group.h"
 #include "app/serial_port.h"
 #include "link/serial_blocks.h"
+#include "link/serial_hand_off.h"
 #include "link/serial_receive.h"
 #include "support/child_process.h"
 #include "tests/app/window_fixture.h"
@@ -81,21 +86,58 @@ void openPort(WindowFixture& f, const QString& path) {
     f.find<CommunicationGroup>("GroupBox1")->ComboBox1Change();
 }
 
-// Waits for the reader to finish a step while the window goes on handling events, so that the
-// bytes reach the window as they come, one at a time at a slow line's pace.
-bool waitForStepWithEvents(SerialReaderProcess& reader, const QString& step) {
-    const QString done = QStringLiteral("done ") + step;
+// Waits, taking no event (the window held up, as by a long call), until `done` says so.
+bool heldUntil(const std::function<bool()>& done) {
     QElapsedTimer waited;
     waited.start();
-    while (waited.elapsed() < 10000) {
-        while (const std::optional<std::string> line = reader.process().readLine(0)) {
-            if (QString::fromStdString(*line) == done) {
-                return true;
-            }
-        }
-        QTest::qWait(1);
+    while (!done() && waited.elapsed() < 30000) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    return false;
+    return done();
+}
+
+// Held up until the port has ended blocks of `bytes` bytes in all, or more.
+bool blocksEnded(const SerialPort& port, std::uint64_t bytes) {
+    return heldUntil([&] { return port.bytesEnded() >= bytes; });
+}
+
+// Writes 55s to the line from a thread of its own, as fast as the line takes them, until
+// stopped; whether anyone still reads the line or not.
+class Flood {
+public:
+    explicit Flood(int fd) {
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+        thread_ = std::thread([this, fd] {
+            const QByteArray bytes(4096, char(0x55));
+            while (!stopping_.load()) {
+                if (::write(fd, bytes.constData(), std::size_t(bytes.size())) < 0) {
+                    pollfd room{fd, POLLOUT, 0};
+                    ::poll(&room, 1, 10);
+                }
+            }
+        });
+    }
+    ~Flood() {
+        stopping_.store(true);
+        thread_.join();
+    }
+
+private:
+    std::atomic<bool> stopping_{false};
+    std::thread thread_;
+};
+
+const QString kDroppedStart = QStringLiteral("串口数据来得太快，已丢弃 ");
+
+// The log's lines that say what was dropped, and the bytes each gives.
+QList<std::uint64_t> droppedSaid(const QStringList& log) {
+    QList<std::uint64_t> said;
+    for (const QString& line : log) {
+        if (line.startsWith(kDroppedStart)) {
+            said.append(line.mid(kDroppedStart.size()).section(' ', 0, 0).toULongLong());
+        }
+    }
+    return said;
 }
 
 std::chrono::milliseconds processCpuTime() {
@@ -116,6 +158,10 @@ private slots:
     void closingAPortNeverOpened();
     void readerOnTheLine_data();
     void readerOnTheLine();
+    void burstComesInBlocksOfTheLimit();
+    void floodIsBoundedAndItsDropsSaidOnce();
+    void closingDuringAFloodTakesOnlyWhatWaits();
+    void messageCutByDroppedBlocksIsNotCompleted();
     void blocksFollowTheLineWhileTheWindowIsBusy();
     void closingDeliversTheBlockInProgress();
     void lostPortIsReportedOnceAndClosed();
@@ -253,52 +299,175 @@ void SerialTest::closingAPortNeverOpened() {
     QVERIFY(!f.find<QPushButton>("Button2")->isEnabled());
 }
 
+// Steps the test takes on the line: "hex:…" writes the bytes at once, "paced:…" one a
+// millisecond as a slow line brings them, and "ended" waits until the port has ended the block
+// of everything written so far (no byte came for the idle time), so that what follows starts a
+// block of its own however late the machine lets the port's thread look.
 void SerialTest::readerOnTheLine_data() {
     QTest::addColumn<QString>("handler");
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QStringList>("log");
-    QTest::newRow("a message one byte a millisecond is one block")
-        << "N8Click" << QStringList{"s50:12345678"} << s50("12345678");
+    QTest::newRow("a message one byte a millisecond is one card")
+        << "N8Click" << QStringList{"paced:000112345678"} << s50("12345678");
     QTest::newRow("noise, then a whole message")
-        << "N8Click" << QStringList{"hex:FFFFFF", "pause:150", "s50:12345678"}
+        << "N8Click" << QStringList{"hex:FFFFFF", "ended", "hex:000112345678"}
         << QStringList{"收到的数据： FF FF FF"} + s50("12345678");
-    QTest::newRow("two messages 150 ms apart")
-        << "N8Click" << QStringList{"s50:11111111", "pause:150", "s50:22222222"}
+    QTest::newRow("two messages in blocks of their own")
+        << "N8Click" << QStringList{"hex:000111111111", "ended", "hex:000122222222"}
         << s50("11111111") + s50("22222222");
-    // A message cut by a pause is joined with its rest.
+    // A message cut across blocks is joined with its rest.
     QTest::newRow("a message split in two, then a whole one")
         << "N8Click"
-        << QStringList{"hex:000112", "pause:150", "hex:345678", "pause:150", "s50:12345678"}
+        << QStringList{"hex:000112", "ended", "hex:345678", "ended", "hex:000112345678"}
         << s50("12345678") + s50("12345678");
     QTest::newRow("identity card")
-        << "N8Click" << QStringList{"idcard:1122334455667788"}
+        << "N8Click" << QStringList{"paced:00041122334455667788"}
         << detected("中华人民共和国第二代身份证..",
                     QStringLiteral("身份证卡的ID号码为： 1122334455667788"));
-    QTest::newRow("debugging trace")
-        << "N7Click" << QStringList{"hex:AA00"} << QStringList{" AA 00"};
-    QTest::newRow("5120 bytes in one burst")
-        << "N7Click" << QStringList{"burst:5120"}
-        << QStringList{traceOf55(2048), traceOf55(2048), traceOf55(1024)};
+    QTest::newRow("debugging trace, a block each")
+        << "N7Click" << QStringList{"hex:AA00", "ended", "hex:01"} << QStringList{" AA 00", " 01"};
 }
 
 void SerialTest::readerOnTheLine() {
     QFETCH(QString, handler);
     QFETCH(QStringList, steps);
     QFETCH(QStringList, log);
-    std::vector<std::string> args{"--baud", "9600"};
-    for (const QString& step : steps) {
-        args.push_back(step.toStdString());
-    }
-    SerialReaderProcess reader(args);
+    PseudoTerminal line;
+    QVERIFY(!line.path.isEmpty());
     WindowFixture f;
     QVERIFY(QMetaObject::invokeMethod(f.window.get(), handler.toLatin1().constData()));
-    openPort(f, QString::fromStdString(reader.path()));
+    openPort(f, line.path);
     QVERIFY2(f.errors.messages.isEmpty(), qPrintable(f.errors.messages.join('\n')));
-    QVERIFY(waitForStepWithEvents(reader, steps.last()));
+    const SerialPort& port = f.find<CommunicationGroup>("GroupBox1")->serialPort();
+    std::uint64_t sent = 0;
+    for (const QString& step : steps) {
+        const QByteArray bytes = QByteArray::fromHex(step.section(':', 1).toLatin1());
+        if (step.startsWith("hex:")) {
+            line.send(bytes);
+        } else if (step.startsWith("paced:")) {
+            for (const char byte : bytes) {
+                line.send(QByteArray(1, byte));
+                QTest::qWait(1);
+            }
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(port.bytesEnded(), sent, 10000);
+        }
+        sent += std::uint64_t(bytes.size());
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(port.bytesEnded(), sent, 10000);
     QTRY_COMPARE(f.log(), log);
     // Nothing more comes once the line is quiet.
     QTest::qWait(2 * int(rfid::kSerialIdleMs));
     QCOMPARE(f.log(), log);
+}
+
+// Bytes that come faster than blocks end come in blocks of 2048 at most, every one of them in
+// order. Where a block ends before its limit follows when the port's thread looks, so only that
+// bound is checked here (the exact cuts are the block gathering's own tests).
+void SerialTest::burstComesInBlocksOfTheLimit() {
+    PseudoTerminal line;
+    WindowFixture f;
+    f.window->N7Click();
+    openPort(f, line.path);
+    line.send(QByteArray(5120, char(0x55)));
+    const SerialPort& port = f.find<CommunicationGroup>("GroupBox1")->serialPort();
+    QTRY_COMPARE_WITH_TIMEOUT(port.bytesEnded(), std::uint64_t(5120), 10000);
+    QTRY_COMPARE(f.log().join(QString()), traceOf55(5120));
+    const QStringList lines = f.log();
+    for (const QString& traced : lines) {
+        QVERIFY2(traced.size() <= 3 * int(rfid::kSerialBlockLimit), qPrintable(traced.left(30)));
+    }
+    QVERIFY(lines.size() >= 3);
+}
+
+// A flood far beyond what may wait for the window while the window is held up: what reaches
+// it is the few blocks that may wait, and one line says how much was dropped.
+void SerialTest::floodIsBoundedAndItsDropsSaidOnce() {
+    PseudoTerminal line;
+    WindowFixture f;
+    f.window->N7Click();
+    openPort(f, line.path);
+    const SerialPort& port = f.find<CommunicationGroup>("GroupBox1")->serialPort();
+    constexpr std::uint64_t kFlood = 4 * 1024 * 1024;
+    const QByteArray chunk(64 * 1024, char(0x55));
+    for (std::uint64_t sent = 0; sent < kFlood; sent += std::uint64_t(chunk.size())) {
+        line.send(chunk);
+    }
+    QVERIFY(blocksEnded(port, kFlood));
+    QCOMPARE(port.bytesEnded(), kFlood);
+
+    QTRY_VERIFY_WITH_TIMEOUT(f.log().last().startsWith(kDroppedStart), 10000);
+    const QStringList log = f.log();
+    const QList<std::uint64_t> said = droppedSaid(log);
+    QCOMPARE(said.size(), 1);
+    const QStringList traced = log.mid(0, log.size() - 1);
+    QVERIFY(traced.size() <= int(rfid::SerialHandOff::kWaitingLimit));
+    std::uint64_t shown = 0;
+    for (const QString& block : traced) {
+        QVERIFY(block.size() <= 3 * int(rfid::kSerialBlockLimit));
+        QCOMPARE(block, traceOf55(int(block.size() / 3)));
+        shown += std::uint64_t(block.size() / 3);
+    }
+    QCOMPARE(shown + said[0], kFlood);
+    QCOMPARE(QString::number(said[0]) + " 字节", log.last().mid(kDroppedStart.size()));
+}
+
+// The operator closes the port while a flood goes on and the window has been held up: the close
+// hands over only the blocks that wait, says the drops, and nothing comes after it.
+void SerialTest::closingDuringAFloodTakesOnlyWhatWaits() {
+    PseudoTerminal line;
+    WindowFixture f;
+    f.window->N7Click();
+    openPort(f, line.path);
+    const SerialPort& port = f.find<CommunicationGroup>("GroupBox1")->serialPort();
+    Flood flood(line.reader);
+    QTRY_VERIFY_WITH_TIMEOUT(!f.log().first().isEmpty(), 10000);
+    QVERIFY(blocksEnded(port, port.bytesEnded() + 1024 * 1024));
+    const int before = int(f.log().size());
+
+    f.find<QPushButton>("Button2")->click();
+    QVERIFY(!port.isOpen());
+    const QStringList atClose = f.log();
+    QVERIFY(atClose.last().startsWith(kDroppedStart));
+    QCOMPARE(droppedSaid(atClose).size(), 1);
+    QVERIFY2(atClose.size() - 1 - before <= int(rfid::SerialHandOff::kWaitingLimit),
+             qPrintable(QString::number(atClose.size() - before)));
+
+    QTest::qWait(3 * int(rfid::kSerialIdleMs));
+    QCOMPARE(f.log(), atClose);
+}
+
+// Blocks dropped between the start of a message and bytes that would complete it: the start is
+// reported as cut, never joined across the gap into a card nobody sent.
+void SerialTest::messageCutByDroppedBlocksIsNotCompleted() {
+    PseudoTerminal line;
+    WindowFixture f;
+    f.window->N8Click();
+    openPort(f, line.path);
+    const SerialPort& port = f.find<CommunicationGroup>("GroupBox1")->serialPort();
+    // Held up, the window lets blocks wait up to the limit: data blocks, then the message's
+    // start as the last one, then a block that is dropped.
+    std::uint64_t sent = 0;
+    const auto sendBlock = [&](const char* hex) {
+        const QByteArray bytes = QByteArray::fromHex(hex);
+        line.send(bytes);
+        sent += std::uint64_t(bytes.size());
+        return blocksEnded(port, sent) && port.bytesEnded() == sent;
+    };
+    QStringList expected;
+    for (std::size_t i = 0; i + 1 < rfid::SerialHandOff::kWaitingLimit; ++i) {
+        QVERIFY(sendBlock("FFFF"));
+        expected.append(QStringLiteral("收到的数据： FF FF"));
+    }
+    QVERIFY(sendBlock("000112"));
+    QVERIFY(sendBlock("EEEE"));
+    expected.append(kDroppedStart + "2 字节");
+    QTRY_COMPARE_WITH_TIMEOUT(f.log(), expected, 10000);
+
+    QVERIFY(sendBlock("345678"));
+    expected.append(QStringLiteral("收到不完整的卡消息： 00 01 12"));
+    expected.append(QStringLiteral("收到的数据： 34 56 78"));
+    QTRY_COMPARE(f.log(), expected);
 }
 
 // The window is busy (a reader library call may hold it for up to a second) while two messages
@@ -314,33 +483,39 @@ void SerialTest::blocksFollowTheLineWhileTheWindowIsBusy() {
 }
 
 void SerialTest::closingDeliversTheBlockInProgress() {
-    SerialReaderProcess reader({"s50:12345678", "pause:10000"});
+    PseudoTerminal line;
     WindowFixture f;
     f.window->N8Click();
-    openPort(f, QString::fromStdString(reader.path()));
-    QVERIFY(reader.waitForStep("s50:12345678"));
-    // No event is processed in between: only the close can hand the message over.
+    openPort(f, line.path);
+    const SerialPort& port = f.find<CommunicationGroup>("GroupBox1")->serialPort();
+    line.send(QByteArray::fromHex("000112345678"));
+    // No event is processed in between: only the close can hand the message over, whether its
+    // block is still being gathered or has ended meanwhile.
+    QVERIFY(heldUntil([&] { return port.bytesRead() == 6; }));
     f.find<QPushButton>("Button2")->click();
     QCOMPARE(f.log(), s50("12345678"));
-    QVERIFY(!f.find<CommunicationGroup>("GroupBox1")->serialPort().isOpen());
-    QVERIFY(reader.process().waitForLine("closed"));
+    QVERIFY(!port.isOpen());
+    line.send(QByteArray::fromHex("000122222222"));
     QTest::qWait(2 * int(rfid::kSerialIdleMs));
     QCOMPARE(f.log(), s50("12345678"));
 }
 
 void SerialTest::lostPortIsReportedOnceAndClosed() {
-    // The pause keeps the message's block in progress when the line goes (the system drops
-    // what is not yet read from a line that hangs up).
-    SerialReaderProcess reader({"s50:12345678", "pause:50", "close"});
+    PseudoTerminal line;
     WindowFixture f;
     f.window->N8Click();
-    openPort(f, QString::fromStdString(reader.path()));
-    QVERIFY(reader.waitForStep("close"));
+    openPort(f, line.path);
+    const SerialPort& port = f.find<CommunicationGroup>("GroupBox1")->serialPort();
+    line.send(QByteArray::fromHex("000112345678"));
+    // The line goes once the port has read the message (the system drops what is not yet read
+    // from a line that hangs up), its block most likely still being gathered.
+    QVERIFY(heldUntil([&] { return port.bytesRead() == 6; }));
+    line.closeReader();
     QTRY_COMPARE(f.errors.messages.size(), 1);
-    QVERIFY(f.errors.messages[0].contains(QString::fromStdString(reader.path())));
+    QVERIFY(f.errors.messages[0].contains(line.path));
     // What came before the loss is not lost with the port.
     QCOMPARE(f.log(), s50("12345678"));
-    QVERIFY(!f.find<CommunicationGroup>("GroupBox1")->serialPort().isOpen());
+    QVERIFY(!port.isOpen());
     QVERIFY(f.find<QPushButton>("Button1")->isEnabled());
     QVERIFY(!f.find<QPushButton>("Button2")->isEnabled());
 
