@@ -31,6 +31,8 @@ constexpr const char* kUsage =
     "  hex:BYTES     these bytes, e.g. hex:FFFFFF\n"
     "  burst:N       N bytes 55 in one write, as fast as the line takes them\n"
     "  pause:MS      nothing for MS milliseconds\n"
+    "  wait          nothing until a line comes on standard input (or it ends): a test's word\n"
+    "                that the program has taken what came before, whatever the machine's load\n"
     "  close         the reader goes away: the line is closed at once\n"
     "\n"
     "With --every MS the steps are taken again and again, MS apart. Otherwise, after the last\n"
@@ -56,6 +58,13 @@ bool take(const PseudoTerminal& line, const Step& step, int baud) {
             return line.sendBurst(step.bytes);
         case Step::Kind::Pause:
             return line.pause(step.pauseMs);
+        case Step::Kind::Wait: {
+            char word[64];
+            while (std::fgets(word, sizeof word, stdin) != nullptr &&
+                   std::strchr(word, '\n') == nullptr) {
+            }
+            return true;
+        }
         case Step::Kind::Close:
             return false;
     }

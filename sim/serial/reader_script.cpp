@@ -61,6 +61,10 @@ std::optional<Step> parseStep(const std::string& text) {
         step.kind = Step::Kind::Close;
         return step;
     }
+    if (text == "wait") {
+        step.kind = Step::Kind::Wait;
+        return step;
+    }
     const std::size_t colon = text.find(':');
     if (colon == std::string::npos) {
         return std::nullopt;

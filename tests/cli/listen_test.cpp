@@ -33,14 +33,6 @@ std::string describe(const std::vector<std::string>& words) {
     return text;
 }
 
-std::string trace55(int count) {
-    std::string text;
-    for (int i = 0; i < count; ++i) {
-        text += " 55";
-    }
-    return text;
-}
-
 // rfidctl listen on the reader's port; its standard error is kept in a file of its own.
 struct Listener {
     explicit Listener(const std::string& port, const std::vector<std::string>& options = {})
@@ -75,17 +67,26 @@ TEST(ListenTest, PrintsEachCardAsTheWindowReportsIt) {
         Lines out;
         // How many of the last lines come only when the port closes (a cut message).
         std::size_t atClose = 0;
+        // With a "wait" step: how many lines show that listen has ended the block before it, so
+        // that the reader may go on; the next bytes then start a block of their own whatever
+        // the machine's load.
+        std::size_t goAfter = 0;
     };
     const std::vector<Case> cases = {
         // at 9600 baud a byte comes about every millisecond
         {{"s50:12345678"}, {}, {std::string(kS50) + "12345678"}},
-        {{"hex:FFFFFF", "pause:150", "s50:12345678"},
+        {{"hex:FFFFFF", "wait", "s50:12345678"},
          {},
-         {"data, no card: FF FF FF", std::string(kS50) + "12345678"}},
-        {{"s50:11111111", "pause:150", "s50:22222222"},
+         {"data, no card: FF FF FF", std::string(kS50) + "12345678"},
+         0,
+         1},
+        {{"s50:11111111", "wait", "s50:22222222"},
          {},
-         {std::string(kS50) + "11111111", std::string(kS50) + "22222222"}},
-        // a message cut by a pause is joined with its rest
+         {std::string(kS50) + "11111111", std::string(kS50) + "22222222"},
+         0,
+         1},
+        // a message cut by a pause is joined with its rest (the same lines come when the
+        // pieces share a block)
         {{"hex:000112", "pause:150", "hex:345678", "pause:150", "s50:12345678"},
          {},
          {std::string(kS50) + "12345678", std::string(kS50) + "12345678"}},
@@ -95,14 +96,16 @@ TEST(ListenTest, PrintsEachCardAsTheWindowReportsIt) {
         {{"iso15693:E004010000000001"},
          {"--baud", "19200"},
          {"检测到ISO 15693卡 卡的ID号码为： E004010000000001"}},
-        {{"burst:5120"}, {"--trace"}, {trace55(2048), trace55(2048), trace55(1024)}},
-        {{"hex:AA00", "pause:150", "s50:12345678"},
+        {{"hex:AA00", "wait", "s50:12345678"},
          {"--trace"},
-         {" AA 00", " 00 01 12 34 56 78", std::string(kS50) + "12345678"}},
-        {{"s50:12345678", "pause:150", "hex:000112"},
+         {" AA 00", " 00 01 12 34 56 78", std::string(kS50) + "12345678"},
+         0,
+         1},
+        {{"s50:12345678", "wait", "hex:000112"},
          {"--json"},
          {R"({"type":"01","kind":"检测到S50/S70卡","id":"12345678","complete":true})",
           R"({"cut":"000112"})"},
+         1,
          1},
         {{"hex:0002AB"},
          {"--json", "--trace"},
@@ -114,15 +117,25 @@ TEST(ListenTest, PrintsEachCardAsTheWindowReportsIt) {
         const std::string what = describe(c.options) + " / " + describe(c.steps);
         SerialReaderProcess reader(c.steps);
         Listener listener(reader.path(), c.options);
+        Lines out;
+        const auto readUpTo = [&](std::size_t count) {
+            while (out.size() < count) {
+                const std::optional<std::string> line = listener.process.readLine();
+                if (!line) {
+                    return false;
+                }
+                out.push_back(*line);
+            }
+            return true;
+        };
+        if (c.goAfter > 0) {
+            ASSERT_TRUE(readUpTo(c.goAfter)) << what << "\n" << describe(out);
+            ASSERT_TRUE(reader.go()) << what;
+        }
         ASSERT_TRUE(reader.waitForStep(c.steps.back())) << what;
         // Stopped once it has printed what the blocks show, so that no block is cut short by
         // the stop; what waits for more is printed at the stop.
-        Lines out;
-        while (out.size() < c.out.size() - c.atClose) {
-            const std::optional<std::string> line = listener.process.readLine();
-            ASSERT_TRUE(line) << what;
-            out.push_back(*line);
-        }
+        ASSERT_TRUE(readUpTo(c.out.size() - c.atClose)) << what << "\n" << describe(out);
         listener.process.signal(SIGTERM);
         for (std::string& line : listener.process.restOfOutput()) {
             out.push_back(std::move(line));
@@ -131,6 +144,31 @@ TEST(ListenTest, PrintsEachCardAsTheWindowReportsIt) {
         EXPECT_EQ(listener.process.wait(), 0) << what << "\n" << listener.err();
         EXPECT_EQ(listener.err(), "") << what;
     }
+}
+
+// A burst bigger than a block comes in blocks of at most 2048 bytes, none lost or repeated.
+// Where the cuts fall depends on when the line delivers the bytes; the block gathering's own
+// tests check the exact cuts.
+TEST(ListenTest, BurstComesInBlocksOfTheLimit) {
+    SerialReaderProcess reader({"burst:5120"});
+    Listener listener(reader.path(), {"--trace"});
+    ASSERT_TRUE(reader.waitForStep("burst:5120"));
+    std::size_t bytes = 0;
+    while (bytes < 5120) {
+        const std::optional<std::string> line = listener.process.readLine();
+        ASSERT_TRUE(line) << bytes << " bytes so far";
+        ASSERT_EQ(line->size() % 3, 0u) << *line;
+        const std::size_t count = line->size() / 3;
+        EXPECT_LE(count, 2048u);
+        for (std::size_t at = 0; at < line->size(); at += 3) {
+            ASSERT_EQ(line->substr(at, 3), " 55") << at;
+        }
+        bytes += count;
+    }
+    EXPECT_EQ(bytes, 5120u);
+    listener.process.signal(SIGTERM);
+    EXPECT_EQ(listener.process.restOfOutput(), Lines{});
+    EXPECT_EQ(listener.process.wait(), 0) << listener.err();
 }
 
 // Stopped while a message is still being gathered, it prints what had arrived first.

@@ -27,15 +27,22 @@ namespace rfid::testing {
 class ChildProcess {
 public:
     // Standard error goes to the file `errPath` when given, else it is shared with the test.
-    explicit ChildProcess(std::vector<std::string> argv, const std::string& errPath = {}) {
+    // Standard input is empty, or with `input` a pipe that writeLine feeds.
+    explicit ChildProcess(std::vector<std::string> argv, const std::string& errPath = {},
+                          bool input = false) {
         int out[2];
-        if (::pipe2(out, O_CLOEXEC) != 0) {
+        int in[2] = {-1, -1};
+        if (::pipe2(out, O_CLOEXEC) != 0 || (input && ::pipe2(in, O_CLOEXEC) != 0)) {
             throw std::runtime_error("no pipe");
         }
         posix_spawn_file_actions_t files;
         posix_spawn_file_actions_init(&files);
         posix_spawn_file_actions_adddup2(&files, out[1], 1);
-        posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+        if (input) {
+            posix_spawn_file_actions_adddup2(&files, in[0], 0);
+        } else {
+            posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+        }
         if (!errPath.empty()) {
             posix_spawn_file_actions_addopen(&files, 2, errPath.c_str(),
                                              O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -49,17 +56,32 @@ public:
         posix_spawn_file_actions_destroy(&files);
         ::close(out[1]);
         out_ = out[0];
+        if (input) {
+            ::close(in[0]);
+            in_ = in[1];
+        }
         if (spawned != 0) {
             ::close(out_);
+            closeInput();
             throw std::runtime_error("cannot start " + argv[0]);
         }
     }
     ~ChildProcess() {
+        closeInput();
         if (!status_) {
             ::kill(pid_, SIGKILL);
             wait();
         }
         ::close(out_);
+    }
+
+    // Writes `line` and a line break to its standard input; false when it cannot take it.
+    bool writeLine(const std::string& line) {
+        // A child that has ended makes the write fail with EPIPE rather than end the test.
+        ::signal(SIGPIPE, SIG_IGN);
+        const std::string text = line + "\n";
+        return in_ >= 0 &&
+               ::write(in_, text.data(), text.size()) == static_cast<ssize_t>(text.size());
     }
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
@@ -139,8 +161,16 @@ public:
     }
 
 private:
+    void closeInput() {
+        if (in_ >= 0) {
+            ::close(in_);
+            in_ = -1;
+        }
+    }
+
     pid_t pid_ = 0;
     int out_ = -1;
+    int in_ = -1;
     std::string pending_;
     std::optional<int> status_;
 };
@@ -148,7 +178,8 @@ private:
 // rfidsim-serial playing a reader with the given steps; the port to open is `path`.
 class SerialReaderProcess {
 public:
-    explicit SerialReaderProcess(std::vector<std::string> args) : process_(withProgram(args)) {
+    explicit SerialReaderProcess(std::vector<std::string> args)
+        : process_(withProgram(args), {}, true) {
         path_ = process_.readLine().value_or("");
         if (!path_.starts_with("/dev/")) {
             throw std::runtime_error("rfidsim-serial gave no port: " + path_);
@@ -156,6 +187,8 @@ public:
     }
     const std::string& path() const { return path_; }
     ChildProcess& process() { return process_; }
+    // Ends its "wait" step.
+    bool go() { return process_.writeLine("go"); }
     // Waits for the "done STEP" line of a step.
     bool waitForStep(const std::string& step, int timeoutMs = 10000) {
         return process_.waitForLine("done " + step, timeoutMs);
