@@ -5,9 +5,10 @@
 // its security byte, as many blocks a read as one reply frame holds, and the NDEF message when
 // block 0 holds an NFC Type 5 capability container.
 //
-// No command reads the lock state of AFI or DSFID, so the dump writes each back with the value
-// the tag just gave: a locked one is refused (94) and keeps its value, an open one is written
-// with what it held. DumpRequest::probeLocks false sends no write and leaves both unknown.
+// No command reads the lock state of AFI or DSFID. A dump sends no write and leaves both
+// unknown, unless DumpRequest::probeLocks asks it to write each back with the value the tag just
+// gave: a locked one is refused (94) and keeps its value, an open one is written with what it
+// held.
 
 #include <cstdint>
 #include <functional>
