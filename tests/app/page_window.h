@@ -36,11 +36,27 @@ struct PageWindow {
         if (!error.empty()) {
             qFatal("%s", error.c_str());
         }
-        static constexpr void (TForm1::*kShowPage[])() = {
-            &TForm1::COM1Click,        &TForm1::N10Click,        &TForm1::S50S701Click,
-            &TForm1::Ultralight1Click, &TForm1::ISO14443B1Click, &TForm1::ISO156931Click,
-        };
-        (f.window.get()->*kShowPage[tabIndex])();
+        showPage(tabIndex);
+    }
+
+    void showPage(int tabIndex) const {
+        TForm1& window = *f.window;
+        switch (tabIndex) {
+            case 0:
+                return window.COM1Click();
+            case 1:
+                return window.N10Click();
+            case 2:
+                return window.S50S701Click();
+            case 3:
+                return window.Ultralight1Click();
+            case 4:
+                return window.ISO14443B1Click();
+            case 5:
+                return window.ISO156931Click();
+            default:
+                qFatal("no page at tab %d", tabIndex);
+        }
     }
 
     template <typename T>
