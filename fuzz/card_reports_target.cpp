@@ -13,6 +13,8 @@ namespace {
 constexpr const char* kStamp = "02:07:09 PM";
 // The longest fixed text of a report line, with the stamp and the line break.
 constexpr std::size_t kLongestText = 96;
+// The longest word a field adds of its own ("several", a value's decimal digits).
+constexpr std::size_t kLongestFieldText = 16;
 
 }  // namespace
 
@@ -29,11 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (report.fields != nullptr) {
                 for (const rfid::ReplyField& field : report.fields(reply)) {
                     if (const auto* text = std::get_if<std::string>(&field.value)) {
-                        FUZZ_CHECK(text->size() <= reply.size());
+                        FUZZ_CHECK(text->size() <= reply.size() + kLongestFieldText);
                     } else {
                         for (const std::string& item :
                              std::get<std::vector<std::string>>(field.value)) {
-                            FUZZ_CHECK(item.size() <= reply.size());
+                            FUZZ_CHECK(item.size() <= reply.size() + kLongestFieldText);
                         }
                     }
                 }

@@ -89,12 +89,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (input.byte() & 1) {
         session.readingState = rfid::ReadingState::UsbDebug;
     }
-    // Named fields come only from a successful reply and hold no more than it.
+    // Named fields come only from a successful reply and hold no more of it than it holds, with
+    // at most a name from a table (an output format's is the longest).
     session.reportFieldsTo([&session](const std::vector<rfid::ReplyField>& fields) {
         FUZZ_CHECK(rfid::classifyReply(session.ReceivedHex) == rfid::Outcome::Success);
         for (const rfid::ReplyField& field : fields) {
             const auto* text = std::get_if<std::string>(&field.value);
-            FUZZ_CHECK(text != nullptr && text->size() <= session.ReceivedHex.size());
+            FUZZ_CHECK(text != nullptr && text->size() <= session.ReceivedHex.size() + 64);
         }
     });
 

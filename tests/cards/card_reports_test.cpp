@@ -14,7 +14,8 @@
 namespace rfid {
 namespace {
 
-// Named once each, and holding no more of the reply than the reply holds.
+// Named once each, and holding no more of the reply than the reply holds, with at most a short
+// word of their own ("several", a value's decimal digits).
 void checkFields(const std::vector<ReplyField>& fields, const std::string& reply,
                  std::string_view report) {
     std::set<std::string> names;
@@ -22,7 +23,7 @@ void checkFields(const std::vector<ReplyField>& fields, const std::string& reply
         EXPECT_TRUE(names.insert(field.name).second)
             << report << " names " << field.name << " twice";
         if (const auto* text = std::get_if<std::string>(&field.value)) {
-            EXPECT_LE(text->size(), reply.size()) << report << ' ' << field.name;
+            EXPECT_LE(text->size(), reply.size() + 16) << report << ' ' << field.name;
         }
     }
 }
