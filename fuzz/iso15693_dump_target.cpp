@@ -10,54 +10,18 @@
 #include "cards/iso15693/dump.h"
 #include "cards/iso15693/image_shapes.h"
 #include "fuzz/fuzz_check.h"
-#include "link/clock.h"
+#include "fuzz/fuzz_session.h"
 #include "link/session.h"
 
-namespace {
-
 using rfid::fuzz::InputReader;
-
-constexpr std::size_t kReadBufferSize = 245;
-
-// Every write goes out; every read hands back a reply taken from the fuzz input.
-class HostileReader final : public rfid::ReaderLibrary {
-public:
-    explicit HostileReader(InputReader& input) : input_(input) {}
-
-    rfid::LibraryCall write(unsigned char* bytes, int count) override {
-        FUZZ_CHECK(bytes != nullptr && count > 0 && count <= 255);
-        ++writes;
-        return {true, count, {}};
-    }
-
-    rfid::LibraryCall read(unsigned char* buffer, int size) override {
-        FUZZ_CHECK(buffer != nullptr && size == static_cast<int>(kReadBufferSize));
-        const auto bytes = input_.bytes(std::min<std::size_t>(input_.byte(), kReadBufferSize));
-        std::copy(bytes.begin(), bytes.end(), buffer);
-        return {true, static_cast<int>(bytes.size()), {}};
-    }
-
-    int writes = 0;
-
-private:
-    InputReader& input_;
-};
-
-class StillClock final : public rfid::Clock {
-public:
-    std::int64_t ticks = 0;
-    std::int64_t tickMs() const override { return ticks; }
-    rfid::LocalTime localTime() const override { return {2024, 3, 5, 14, 7, 9}; }
-};
-
-}  // namespace
+using rfid::fuzz::ReplyingReader;
+using rfid::fuzz::StillClock;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     InputReader input(data, size);
-    HostileReader reader(input);
+    ReplyingReader reader(input);
     StillClock clock;
-    rfid::Session session(
-        reader, clock, [&clock](auto) { clock.ticks += 10; }, [](std::string) {});
+    rfid::Session session = rfid::fuzz::quietSession(reader, clock);
 
     const std::uint8_t how = input.byte();
     rfid::iso15693::DumpRequest request;
@@ -80,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(dump.exchanges == reader.writes - before);
     FUZZ_CHECK(dump.image.bytes.size() <=
                rfid::iso15693::kMostBlocks * rfid::iso15693::kMostBlockBytes);
-    FUZZ_CHECK(dump.exchanges <= rfid::iso15693::dumpExchanges(rfid::iso15693::kMostBlocks, 1,
-                                                               request.probeLocks));
+    FUZZ_CHECK(dump.exchanges <=
+               rfid::iso15693::dumpExchanges(rfid::iso15693::kMostBlocks, 1, request.probeLocks));
     return 0;
 }

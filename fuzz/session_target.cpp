@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_session.h"
 #include "link/clock.h"
 #include "link/frame.h"
 #include "link/reply.h"
@@ -19,6 +20,7 @@
 namespace {
 
 using rfid::fuzz::InputReader;
+using rfid::fuzz::StillClock;
 
 constexpr auto kReadBufferSize = static_cast<std::size_t>(rfid::kReplyBufferBytes);
 
@@ -52,13 +54,6 @@ public:
 
 private:
     InputReader& input_;
-};
-
-class StillClock final : public rfid::Clock {
-public:
-    std::int64_t ticks = 0;
-    std::int64_t tickMs() const override { return ticks; }
-    rfid::LocalTime localTime() const override { return {2024, 3, 5, 14, 7, 9}; }
 };
 
 void checkReceived(const rfid::Session& session) {

@@ -1,12 +1,11 @@
 #include "dump_bench.h"
 
-#include <dlfcn.h>
-
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "bench/bare_simulator.h"
 #include "link/clock.h"
 #include "link/frame.h"
 #include "link/reader_library.h"
@@ -95,23 +94,19 @@ void benchBareExchanges(benchmark::State& state, const char* field, const DumpRu
         state.SkipWithError("the dump did not read the whole card");
         return;
     }
-    using Exchange = int (*)(int, int, unsigned char*);
-    void* handle = dlopen(RFIDSIM_PATH, RTLD_NOW | RTLD_LOCAL);
-    const auto write = handle ? reinterpret_cast<Exchange>(dlsym(handle, "hidWriteData")) : nullptr;
-    const auto read = handle ? reinterpret_cast<Exchange>(dlsym(handle, "hidReadData")) : nullptr;
-    if (write == nullptr || read == nullptr) {
+    const BareSimulator bare;
+    if (!bare.loaded()) {
         state.SkipWithError("cannot load " RFIDSIM_PATH);
         return;
     }
     std::array<unsigned char, kReplyBufferBytes> reply{};
     for (auto _ : state) {
         for (std::vector<unsigned char>& frame : recording.frames) {
-            write(0, static_cast<int>(frame.size()), frame.data());
-            read(0, static_cast<int>(reply.size()), reply.data());
+            bare.write(0, static_cast<int>(frame.size()), frame.data());
+            bare.read(0, static_cast<int>(reply.size()), reply.data());
             benchmark::DoNotOptimize(reply.data());
         }
     }
-    dlclose(handle);
     countExchanges(state, recording.frames.size());
 }
 

@@ -2,12 +2,12 @@
 // calls, so that the share of each layer shows side by side.
 
 #include <benchmark/benchmark.h>
-#include <dlfcn.h>
 
 #include <array>
 #include <cstdint>
 #include <string>
 
+#include "bench/bare_simulator.h"
 #include "link/clock.h"
 #include "link/frame.h"
 #include "link/reader_library.h"
@@ -90,11 +90,8 @@ BENCHMARK(BM_LoaderCallPair);
 
 // The bare pair of library functions, looked up once.
 void BM_BareLibraryCallPair(benchmark::State& state) {
-    using Exchange = int (*)(int, int, unsigned char*);
-    void* handle = dlopen(RFIDSIM_PATH, RTLD_NOW | RTLD_LOCAL);
-    const auto write = handle ? reinterpret_cast<Exchange>(dlsym(handle, "hidWriteData")) : nullptr;
-    const auto read = handle ? reinterpret_cast<Exchange>(dlsym(handle, "hidReadData")) : nullptr;
-    if (write == nullptr || read == nullptr) {
+    const bench::BareSimulator bare;
+    if (!bare.loaded()) {
         state.SkipWithError("cannot load " RFIDSIM_PATH);
         return;
     }
@@ -103,11 +100,10 @@ void BM_BareLibraryCallPair(benchmark::State& state) {
     std::array<unsigned char, 6> frame{0xAA, 0x00, 0x01, 0x83, 0x82, 0xBB};
     std::array<unsigned char, 245> reply{};
     for (auto _ : state) {
-        write(0, static_cast<int>(frame.size()), frame.data());
-        read(0, static_cast<int>(reply.size()), reply.data());
+        bare.write(0, static_cast<int>(frame.size()), frame.data());
+        bare.read(0, static_cast<int>(reply.size()), reply.data());
         benchmark::DoNotOptimize(reply.data());
     }
-    dlclose(handle);
 }
 BENCHMARK(BM_BareLibraryCallPair);
 

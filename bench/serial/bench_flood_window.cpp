@@ -40,6 +40,7 @@
 #include "app/serial_port.h"
 #include "link/clock.h"
 #include "link/reader_library.h"
+#include "tests/support/line_flood.h"
 #include "ui/dialogs.h"
 #include "ui/error_reporter.h"
 #include "ui/event_pump.h"
@@ -67,39 +68,6 @@ long statusKiB(const char* field) {
     }
     return -1;
 }
-
-// Fills the line from a thread of its own until stopped, as fast as the line takes bytes.
-class Flood {
-public:
-    explicit Flood(int fd) {
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-        thread_ = std::thread([this, fd] {
-            const QByteArray bytes(4096, char(0x55));
-            while (!stopping_.load()) {
-                const ssize_t count = ::write(fd, bytes.constData(), std::size_t(bytes.size()));
-                if (count > 0) {
-                    sent_ += std::uint64_t(count);
-                } else {
-                    pollfd room{fd, POLLOUT, 0};
-                    ::poll(&room, 1, 10);
-                }
-            }
-        });
-    }
-    ~Flood() { stop(); }
-    void stop() {
-        stopping_.store(true);
-        if (thread_.joinable()) {
-            thread_.join();
-        }
-    }
-    std::uint64_t sent() const { return sent_.load(); }
-
-private:
-    std::atomic<bool> stopping_{false};
-    std::atomic<std::uint64_t> sent_{0};
-    std::thread thread_;
-};
 
 void printHeader() {
     std::printf("%-8s %8s %10s %10s %10s %9s %9s %9s %11s %10s\n", "run", "seconds", "sent MB",
@@ -163,7 +131,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::optional<Flood> flood;
+    std::optional<rfid::testing::LineFlood> flood;
     if (!idle) {
         flood.emplace(reader);
     }

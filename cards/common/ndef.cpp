@@ -290,4 +290,15 @@ std::vector<std::string> describeNdefMessage(const NdefMessage& message) {
     return lines;
 }
 
+std::vector<std::string> describeNdefArea(std::span<const std::uint8_t> dataArea) {
+    const NdefSearch search = findNdefMessage(dataArea);
+    if (!search.error.empty()) {
+        return {"NDEF: " + search.error};
+    }
+    if (!search.found) {
+        return {"NDEF: no message"};
+    }
+    return describeNdefMessage(search.message);
+}
+
 }  // namespace rfid::cards

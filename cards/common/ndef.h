@@ -48,4 +48,8 @@ NdefMessage decodeNdefMessage(std::span<const std::uint8_t> message);
 // then what could not be read.
 std::vector<std::string> describeNdefMessage(const NdefMessage& message);
 
+// The lines for a tag's NDEF data area: the message's records, or "NDEF: no message", or
+// "NDEF: " and why its TLVs could not be read.
+std::vector<std::string> describeNdefArea(std::span<const std::uint8_t> dataArea);
+
 }  // namespace rfid::cards

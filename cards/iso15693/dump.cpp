@@ -71,15 +71,8 @@ std::vector<std::string> ndefLines(const cards::CardImage& image) {
         std::span(memory)
             .subspan(containerBytes)
             .first(std::min(area, memory.size() - containerBytes));
-    const cards::NdefSearch search = cards::findNdefMessage(data);
-    if (!search.error.empty()) {
-        lines.push_back("NDEF: " + search.error);
-    } else if (!search.found) {
-        lines.push_back("NDEF: no message");
-    } else {
-        for (std::string& line : cards::describeNdefMessage(search.message)) {
-            lines.push_back(std::move(line));
-        }
+    for (std::string& line : cards::describeNdefArea(data)) {
+        lines.push_back(std::move(line));
     }
     return lines;
 }

@@ -70,15 +70,8 @@ std::vector<std::string> ndefLines(const cards::CardImage& image) {
         ", data area " + std::to_string(cc[2] * 8) + " bytes, " +
         ((cc[3] & 0xF0) == 0 ? "readable" : "read access " + hexByte(cc[3] >> 4)) + ", " +
         ((cc[3] & 0x0F) == 0 ? "writable" : "read-only")};
-    const cards::NdefSearch search = cards::findNdefMessage(area);
-    if (!search.error.empty()) {
-        lines.push_back("NDEF: " + search.error);
-    } else if (!search.found) {
-        lines.push_back("NDEF: no message");
-    } else {
-        for (std::string& line : cards::describeNdefMessage(search.message)) {
-            lines.push_back(std::move(line));
-        }
+    for (std::string& line : cards::describeNdefArea(area)) {
+        lines.push_back(std::move(line));
     }
     return lines;
 }

@@ -25,6 +25,7 @@
 #include "link/serial_hand_off.h"
 #include "link/serial_receive.h"
 #include "support/child_process.h"
+#include "support/line_flood.h"
 #include "tests/app/window_fixture.h"
 
 using apptest::WindowFixture;
@@ -100,32 +101,6 @@ bool heldUntil(const std::function<bool()>& done) {
 bool blocksEnded(const SerialPort& port, std::uint64_t bytes) {
     return heldUntil([&] { return port.bytesEnded() >= bytes; });
 }
-
-// Writes 55s to the line from a thread of its own, as fast as the line takes them, until
-// stopped; whether anyone still reads the line or not.
-class Flood {
-public:
-    explicit Flood(int fd) {
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-        thread_ = std::thread([this, fd] {
-            const QByteArray bytes(4096, char(0x55));
-            while (!stopping_.load()) {
-                if (::write(fd, bytes.constData(), std::size_t(bytes.size())) < 0) {
-                    pollfd room{fd, POLLOUT, 0};
-                    ::poll(&room, 1, 10);
-                }
-            }
-        });
-    }
-    ~Flood() {
-        stopping_.store(true);
-        thread_.join();
-    }
-
-private:
-    std::atomic<bool> stopping_{false};
-    std::thread thread_;
-};
 
 const QString kDroppedStart = QStringLiteral("串口数据来得太快，已丢弃 ");
 
@@ -420,7 +395,7 @@ void SerialTest::closingDuringAFloodTakesOnlyWhatWaits() {
     f.window->N7Click();
     openPort(f, line.path);
     const SerialPort& port = f.find<CommunicationGroup>("GroupBox1")->serialPort();
-    Flood flood(line.reader);
+    const rfid::testing::LineFlood flood(line.reader);
     QTRY_VERIFY_WITH_TIMEOUT(!f.log().first().isEmpty(), 10000);
     QVERIFY(blocksEnded(port, port.bytesEnded() + 1024 * 1024));
     const int before = int(f.log().size());

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cli/program_run.h"
+#include "support/test_folder.h"
 
 namespace rfid {
 namespace {
@@ -72,20 +73,7 @@ std::size_t exchangesOf(const ProgramRun& run) {
     return nlohmann::json::parse(run.out).at("exchanges").size();
 }
 
-class Iso15693DumpCliTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("rfidctl-iso15693-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    std::string path(const std::string& name) const { return (dir / name).string(); }
-
-    fs::path dir;
-};
+class Iso15693DumpCliTest : public testing::FolderTest {};
 
 TEST_F(Iso15693DumpCliTest, DumpShowsEveryTagWithLockMarksAndTheNdefText) {
     const ProgramRun run = runRfidctl({kThreeTags, "iso15693", "dump", "--probe-locks"});
@@ -121,8 +109,8 @@ TEST_F(Iso15693DumpCliTest, DumpShowsEveryTagWithLockMarksAndTheNdefText) {
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "locked: no block"), 2);
 
     // The write-backs that probe the locks change nothing: a second dump prints the same.
-    const ProgramRun twice = runRfidctl({kThreeTags, "batch", "-"},
-                                        "iso15693 dump --probe-locks\niso15693 dump --probe-locks\n");
+    const ProgramRun twice = runRfidctl(
+        {kThreeTags, "batch", "-"}, "iso15693 dump --probe-locks\niso15693 dump --probe-locks\n");
     ASSERT_EQ(twice.status, 0) << twice.err;
     const Lines both = shownLines(twice.out);
     ASSERT_EQ(both.size(), 2 * lines.size());

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "cli/program_run.h"
+#include "support/test_folder.h"
 #include "support/unwrapped_lines.h"
 
 namespace rfid {
@@ -74,23 +75,13 @@ std::string joinLines(const Lines& lines) {
     return text;
 }
 
-class MifareCliTest : public ::testing::Test {
+class MifareCliTest : public testing::FolderTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("rfidctl-mifare-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     std::string file(const std::string& name, const std::string& text) const {
         const fs::path path = dir / name;
         std::ofstream(path, std::ios::binary) << text;
         return path.string();
     }
-
-    std::string path(const std::string& name) const { return (dir / name).string(); }
 
     static Bytes bytesOf(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
@@ -103,8 +94,6 @@ protected:
                     "# tried in this order\nA0A1A2A3A4A5\n" + kSector2KeyA +
                         "  # sector 2, key A\n1A 98 2C 7E 45 9A\r\nFF FF FF FF FF FF\n");
     }
-
-    fs::path dir;
 };
 
 TEST_F(MifareCliTest, PageOperationsPrintTheLogLinesAndExitByTheReply) {

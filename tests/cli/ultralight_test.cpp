@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/program_run.h"
+#include "support/test_folder.h"
 
 namespace rfid {
 namespace {
@@ -48,20 +49,7 @@ bool holds(const Lines& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
-class UltralightCliTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("rfidctl-ultralight-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    std::string path(const std::string& name) const { return (dir / name).string(); }
-
-    fs::path dir;
-};
+class UltralightCliTest : public testing::FolderTest {};
 
 TEST_F(UltralightCliTest, PageOperationsPrintTheLogLinesAndExitByTheReply) {
     struct Case {
