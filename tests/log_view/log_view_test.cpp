@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/log_view/log_journal.h"
+#include "log_view/fixed_log.h"
 #include "log_view/rtf_text.h"
 #include "support/file_contents.h"
 
@@ -188,6 +189,22 @@ private slots:
                                    "{\\} tab\there ？😀 typed", "queued, not yet shown"};
         QCOMPARE(shownLines(view), expected);
         QCOMPARE(*read, utf8Lines(expected));
+    }
+
+    void savesAFixedLogAsTheStoredDocumentByteForByte() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        LogView view;
+        view.keepTextIn(dir.path());
+        for (const std::string& line : fixed_log::lines()) {
+            view.appendLine(line);
+        }
+        const QString path = dir.filePath("log.txt");
+        QString error;
+        QVERIFY2(view.saveRtf(path, &error), qPrintable(error));
+        const std::string saved = fixed_log::savedDocument();
+        QVERIFY(!saved.empty());
+        QCOMPARE(readFile(path), QByteArray::fromStdString(saved));
     }
 
     void emptyLogSavesAnEmptyDocument() {

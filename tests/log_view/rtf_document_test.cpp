@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "log_view/fixed_log.h"
 #include "log_view/rtf_text.h"
 
 namespace {
@@ -54,6 +55,36 @@ TEST(RtfDocument, WritesEachLineAsAnEscapedParagraph) {
     for (const Case& c : cases) {
         EXPECT_EQ(rfid::rtfDocument(c.lines), kHeader + c.body + "}") << c.name;
     }
+}
+
+TEST(RtfDocument, AFixedLogIsWrittenAsTheStoredDocumentByteForByte) {
+    const std::string saved = fixed_log::savedDocument();
+    ASSERT_FALSE(saved.empty()) << FIXED_LOG_RTF;
+    EXPECT_EQ(rfid::rtfDocument(fixed_log::lines()), saved);
+
+    // Many copies of it cross the stream's blocks at every kind of line: each copy's paragraphs
+    // still read as in the stored document.
+    const std::string_view bodyStart = "\\uc1\\pard\r\n";
+    const std::size_t paragraphsAt = saved.find(bodyStart) + bodyStart.size();
+    const std::string head = saved.substr(0, paragraphsAt);
+    const std::string paragraphs = saved.substr(paragraphsAt, saved.size() - paragraphsAt - 1);
+    constexpr int kCopies = 300;
+    std::string expected = head;
+    std::string streamed;
+    rfid::RtfStream stream([&streamed](std::string_view bytes) {
+        streamed += bytes;
+        return true;
+    });
+    for (int copy = 0; copy < kCopies; ++copy) {
+        expected += paragraphs;
+        for (const std::string& line : fixed_log::lines()) {
+            ASSERT_TRUE(stream.line(line));
+        }
+    }
+    expected += '}';
+    ASSERT_TRUE(stream.finish());
+    EXPECT_GT(streamed.size(), std::size_t{4} << 16);
+    EXPECT_EQ(streamed, expected);
 }
 
 TEST(RtfDocument, IsSevenBitAndReadsBackToTheSameLines) {
