@@ -13,9 +13,9 @@
 
 #include "app/command_line.h"
 #include "app/display_guard.h"
-#include "app/journal_status.h"
-#include "app/log_recovery.h"
-#include "app/log_view/log_journal.h"
+#include "app/journal/journal_status.h"
+#include "app/journal/log_journal.h"
+#include "app/journal/log_recovery.h"
 #include "app/log_view/log_view.h"
 #include "app/main_window.h"
 #include "app/qt_translation.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/log_view/journal_lines.h"
+#include "app/journal/journal_lines.h"
 #include "fuzz/fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/log_view/rtf_document.h"
+#include "app/saving/rtf_document.h"
 #include "fuzz/fuzz_check.h"
 #include "link/utf8_validity.h"
 #include "log_view/rtf_text.h"

@@ -12,6 +12,8 @@
 #   cli/ (its root)        cli/, link/, settings/, cards/common/, serial/, usbhid/
 #   cli/<family>/          cli/ (its root), its own folder, link/, cards/common/, cards/<family>/
 #                          (never app/, ui/, sim/, a page, or another family's folder)
+#   app/journal/           its own folder, app/saving/, ui/, link/ (never app/log_view/)
+#   app/saving/            its own folder and link/
 # Run: cmake -DSOURCE_DIR=<checkout> -P include_rules.cmake; a broken rule fails with the list.
 
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}
@@ -20,7 +22,9 @@ file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}
     ${SOURCE_DIR}/cards/*.h ${SOURCE_DIR}/cards/*.cpp
     ${SOURCE_DIR}/ui/*.h ${SOURCE_DIR}/ui/*.cpp
     ${SOURCE_DIR}/sim/*.h ${SOURCE_DIR}/sim/*.cpp
-    ${SOURCE_DIR}/cli/*.h ${SOURCE_DIR}/cli/*.cpp)
+    ${SOURCE_DIR}/cli/*.h ${SOURCE_DIR}/cli/*.cpp
+    ${SOURCE_DIR}/app/journal/*.h ${SOURCE_DIR}/app/journal/*.cpp
+    ${SOURCE_DIR}/app/saving/*.h ${SOURCE_DIR}/app/saving/*.cpp)
 
 set(broken "")
 foreach(source IN LISTS sources)
@@ -33,6 +37,8 @@ foreach(source IN LISTS sources)
         set(allowed "^ui/" "^link/")
     elseif(top STREQUAL "sim")
         set(allowed "^sim/")
+    elseif(folder STREQUAL "app/journal")
+        set(allowed "^app/journal/" "^app/saving/" "^ui/" "^link/")
     elseif(top STREQUAL "cli")
         if(folder STREQUAL "cli")
             set(allowed "^cli/[^/]+$" "^link/" "^settings/[^/]+$" "^cards/common/" "^serial/"

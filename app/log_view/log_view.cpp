@@ -18,7 +18,7 @@
 #include <climits>
 #include <vector>
 
-#include "app/log_view/rtf_document.h"
+#include "app/saving/rtf_document.h"
 #include "link/log_line.h"
 
 namespace {

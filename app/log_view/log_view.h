@@ -21,8 +21,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/journal/log_journal.h"
 #include "app/log_view/log_document.h"
-#include "app/log_view/log_journal.h"
 #include "app/saving/streamed_save.h"
 
 class QMenu;

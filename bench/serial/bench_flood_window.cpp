@@ -34,7 +34,7 @@
 #include <thread>
 
 #include "app/communication_group.h"
-#include "app/log_view/log_journal.h"
+#include "app/journal/log_journal.h"
 #include "app/log_view/log_view.h"
 #include "app/main_window.h"
 #include "app/serial_port.h"

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/log_view/log_journal.h"
+#include "app/journal/log_journal.h"
 #include "app/log_view/log_view.h"
 
 int main(int argc, char** argv) {

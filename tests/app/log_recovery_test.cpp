@@ -5,7 +5,7 @@
 // whose program still runs is left alone. A disk that fills up during a run stops the journal
 // with a bounded backlog, says so once, and the journal resumes when space returns.
 
-#include "app/log_recovery.h"
+#include "app/journal/log_recovery.h"
 
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -24,9 +24,9 @@
 #include <cerrno>
 #include <string>
 
-#include "app/journal_status.h"
-#include "app/log_view/log_journal.h"
-#include "app/recovery_question.h"
+#include "app/journal/journal_status.h"
+#include "app/journal/log_journal.h"
+#include "app/journal/recovery_question.h"
 #include "log_view/rtf_text.h"
 #include "tests/app/window_fixture.h"
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "app/log_view/log_journal.h"
+#include "app/journal/log_journal.h"
 #include "log_view/fixed_log.h"
 #include "log_view/rtf_text.h"
 #include "support/file_contents.h"

@@ -1,4 +1,4 @@
-#include "app/log_view/rtf_document.h"
+#include "app/saving/rtf_document.h"
 
 #include <cstdint>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "app/log_view/log_journal.h"
+#include "app/journal/log_journal.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/log_view/journal_lines.h"
+#include "app/journal/journal_lines.h"
 
 #ifdef Q_OS_UNIX
 #include <signal.h>

@@ -7,7 +7,7 @@
 
 #include <QString>
 
-#include "app/log_view/log_journal.h"
+#include "app/journal/log_journal.h"
 #include "app/saving/streamed_save.h"
 
 class Dialogs;

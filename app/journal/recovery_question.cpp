@@ -1,4 +1,4 @@
-#include "app/recovery_question.h"
+#include "app/journal/recovery_question.h"
 
 #include <QBoxLayout>
 #include <QDialog>

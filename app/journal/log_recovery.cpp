@@ -1,4 +1,4 @@
-#include "app/log_recovery.h"
+#include "app/journal/log_recovery.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/log_view/rtf_document.h"
-#include "app/recovery_question.h"
+#include "app/journal/recovery_question.h"
+#include "app/saving/rtf_document.h"
 #include "ui/dialogs.h"
 #include "ui/error_reporter.h"
 

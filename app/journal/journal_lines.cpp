@@ -1,4 +1,4 @@
-#include "app/log_view/journal_lines.h"
+#include "app/journal/journal_lines.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "app/journal_status.h"
+#include "app/journal/journal_status.h"
 
 #include <QDir>
 #include <QLabel>
@@ -7,7 +7,7 @@
 #include <QTime>
 #include <memory>
 
-#include "app/log_view/log_journal.h"
+#include "app/journal/log_journal.h"
 
 namespace {
 
