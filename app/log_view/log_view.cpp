@@ -44,14 +44,6 @@ QString shown(QString text) {
     return text;
 }
 
-std::vector<std::string> utf8Lines(const QString& text) {
-    std::vector<std::string> lines;
-    for (const QString& line : text.split(QLatin1Char('\n'))) {
-        lines.push_back(line.toStdString());
-    }
-    return lines;
-}
-
 }  // namespace
 
 LogView::LogView(QWidget* parent)
@@ -249,11 +241,7 @@ void LogView::keepTextIn(const QString& folder) {
 }
 
 QString LogView::lineText(std::size_t index) const {
-    if (index >= document_.lineCount()) {
-        return {};
-    }
-    const std::string_view line = document_.line(index);
-    return QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+    return selection_.line(index);
 }
 
 QString LogView::toPlainText() const {
@@ -274,7 +262,7 @@ void LogView::clear() {
     pendingText_.clear();
     pendingEnds_.clear();
     document_.clear();
-    cursor_ = anchor_ = {};
+    selection_.reset();
     widestPx_ = 0;
     updateScrollBars();
     viewport()->update();
@@ -288,127 +276,34 @@ int LogView::visibleRows() const {
     return std::max(1, viewport()->height() / rowHeight_);
 }
 
-LogView::Place LogView::endPlace() const {
-    if (document_.isEmpty()) {
-        return {};
-    }
-    const std::size_t last = document_.lineCount() - 1;
-    return {last, static_cast<std::size_t>(lineText(last).size())};
-}
-
-LogView::Place LogView::clamped(Place place) const {
-    if (document_.isEmpty()) {
-        return {};
-    }
-    place.line = std::min(place.line, document_.lineCount() - 1);
-    place.column = std::min(place.column, static_cast<std::size_t>(lineText(place.line).size()));
-    return place;
-}
-
-bool LogView::hasSelection() const {
-    return cursor_ != anchor_;
-}
-LogView::Place LogView::selectionStart() const {
-    return std::min(cursor_, anchor_);
-}
-LogView::Place LogView::selectionEnd() const {
-    return std::max(cursor_, anchor_);
-}
-
-QString LogView::selectedText() const {
-    const Place from = selectionStart();
-    const Place to = selectionEnd();
-    if (from == to) {
-        return {};
-    }
-    if (from.line == to.line) {
-        return lineText(from.line).mid(static_cast<qsizetype>(from.column),
-                                       static_cast<qsizetype>(to.column - from.column));
-    }
-    QString text = lineText(from.line).mid(static_cast<qsizetype>(from.column));
-    for (std::size_t line = from.line + 1; line < to.line; ++line) {
-        text += QLatin1Char('\n');
-        text += lineText(line);
-    }
-    text += QLatin1Char('\n');
-    text += lineText(to.line).left(static_cast<qsizetype>(to.column));
-    return text;
-}
-
-void LogView::edit(Place from, Place to, const QString& text, bool typing) {
-    // The stored lines first, so that the view's end is where the operator sees it.
+void LogView::beforeEdit() {
     showAwaitingLines();
-    const Place before = cursor_;
-    from = clamped(from);
-    to = clamped(to);
-    if (to < from) {
-        std::swap(from, to);
-    }
-    QString typed = text;
-    typed.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    typed.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    const QString head = lineText(from.line).left(static_cast<qsizetype>(from.column));
-    const QString tail = lineText(to.line).mid(static_cast<qsizetype>(to.column));
-    const std::vector<std::string> lines = utf8Lines(head + typed + tail);
-    const std::size_t count = document_.isEmpty() ? 0 : to.line - from.line + 1;
-    if (typing) {
-        document_.type(from.line, count, lines, before);
-    } else {
-        document_.replace(from.line, count, lines, before);
-    }
-    const qsizetype lastBreak = typed.lastIndexOf(QLatin1Char('\n'));
-    const std::size_t lastLine = from.line + static_cast<std::size_t>(typed.count('\n'));
-    const std::size_t column = lastBreak < 0
-                                   ? from.column + static_cast<std::size_t>(typed.size())
-                                   : static_cast<std::size_t>(typed.size() - lastBreak - 1);
-    cursor_ = anchor_ = clamped({lastLine, column});
+}
+
+void LogView::afterEdit() {
     if (document_.isEmpty()) {
         widestPx_ = 0;
     }
-    noteWidth(lineText(cursor_.line));
+    noteWidth(lineText(selection_.cursor().line));
     updateScrollBars();
     ensureCursorVisible();
     viewport()->update();
 }
 
 void LogView::insertTyped(const QString& text) {
-    edit(anchor_, cursor_, text, true);
+    beforeEdit();
+    selection_.type(text);
+    afterEdit();
 }
 
-void LogView::deleteAround(bool forward) {
-    if (hasSelection()) {
-        edit(anchor_, cursor_, {}, false);
-        return;
-    }
-    Place other = cursor_;
-    const QString line = lineText(cursor_.line);
-    if (forward) {
-        if (cursor_.column < static_cast<std::size_t>(line.size())) {
-            const bool pair = line.at(static_cast<qsizetype>(cursor_.column)).isHighSurrogate();
-            other.column += pair ? 2 : 1;
-        } else if (cursor_.line + 1 < document_.lineCount()) {
-            other = {cursor_.line + 1, 0};
-        } else {
-            return;
-        }
-    } else {
-        if (cursor_.column > 0) {
-            const bool pair = line.at(static_cast<qsizetype>(cursor_.column) - 1).isLowSurrogate();
-            other.column -= pair && cursor_.column > 1 ? 2 : 1;
-        } else if (cursor_.line > 0) {
-            other = {cursor_.line - 1, static_cast<std::size_t>(lineText(cursor_.line - 1).size())};
-        } else {
-            return;
-        }
-    }
-    edit(cursor_, other, {}, true);
+void LogView::replaceSelection(const QString& text) {
+    beforeEdit();
+    selection_.replace(selection_.anchor(), selection_.cursor(), text, false);
+    afterEdit();
 }
 
 void LogView::moveCursor(Place place, bool keepAnchor) {
-    cursor_ = clamped(place);
-    if (!keepAnchor) {
-        anchor_ = cursor_;
-    }
+    selection_.moveTo(place, keepAnchor);
     ensureCursorVisible();
     viewport()->update();
 }
@@ -484,16 +379,17 @@ void LogView::updateScrollBars() {
 }
 
 void LogView::ensureCursorVisible() {
+    const Place cursor = selection_.cursor();
     QScrollBar* vertical = verticalScrollBar();
     const auto top = static_cast<std::size_t>(vertical->value());
     const auto rows = static_cast<std::size_t>(visibleRows());
-    if (cursor_.line < top) {
-        vertical->setValue(static_cast<int>(cursor_.line));
-    } else if (cursor_.line >= top + rows) {
-        vertical->setValue(static_cast<int>(cursor_.line + 1 - rows));
+    if (cursor.line < top) {
+        vertical->setValue(static_cast<int>(cursor.line));
+    } else if (cursor.line >= top + rows) {
+        vertical->setValue(static_cast<int>(cursor.line + 1 - rows));
     }
     QScrollBar* horizontal = horizontalScrollBar();
-    const int x = xOf(lineText(cursor_.line), cursor_.column) + kLeftMargin;
+    const int x = xOf(lineText(cursor.line), cursor.column) + kLeftMargin;
     if (x < horizontal->value()) {
         horizontal->setValue(std::max(0, x - kRightMargin));
     } else if (x > horizontal->value() + viewport()->width() - kBreakWidth) {
@@ -513,8 +409,9 @@ void LogView::paintEvent(QPaintEvent*) {
     const auto top = static_cast<std::size_t>(verticalScrollBar()->value());
     const int left = kLeftMargin - horizontalScrollBar()->value();
     const int width = viewport()->width();
-    const Place from = selectionStart();
-    const Place to = selectionEnd();
+    const Place from = selection_.start();
+    const Place to = selection_.end();
+    const Place cursor = selection_.cursor();
     const std::size_t rows = static_cast<std::size_t>(visibleRows()) + 1;
     const std::size_t count = document_.lineCount();
     for (std::size_t row = 0; row < rows && top + row < std::max<std::size_t>(count, 1); ++row) {
@@ -522,7 +419,7 @@ void LogView::paintEvent(QPaintEvent*) {
         const int y = static_cast<int>(row) * rowHeight_;
         QString text = shown(lineText(line));
         if (line == from.line || line == to.line || (line > from.line && line < to.line)) {
-            if (hasSelection()) {
+            if (selection_.hasSelection()) {
                 const std::size_t start = line == from.line ? from.column : 0;
                 const bool throughBreak = line < to.line;
                 const std::size_t end =
@@ -542,9 +439,9 @@ void LogView::paintEvent(QPaintEvent*) {
             }
         }
         painter.setPen(textColour);
-        if (line == cursor_.line && !preedit_.isEmpty()) {
-            const int at = static_cast<int>(cursor_.column);
-            const int start = left + xOf(text, cursor_.column);
+        if (line == cursor.line && !preedit_.isEmpty()) {
+            const int at = static_cast<int>(cursor.column);
+            const int start = left + xOf(text, cursor.column);
             text.insert(at, preedit_);
             painter.drawText(left, y + ascent_, text);
             const int end = start + fontMetrics().horizontalAdvance(preedit_);
@@ -553,11 +450,11 @@ void LogView::paintEvent(QPaintEvent*) {
             painter.drawText(left, y + ascent_, text);
         }
     }
-    if (hasFocus() && cursor_.line >= top && cursor_.line < top + rows) {
-        const QString text = lineText(cursor_.line);
-        const int x = left + xOf(text, cursor_.column) +
+    if (hasFocus() && cursor.line >= top && cursor.line < top + rows) {
+        const QString text = lineText(cursor.line);
+        const int x = left + xOf(text, cursor.column) +
                       (preedit_.isEmpty() ? 0 : fontMetrics().horizontalAdvance(preedit_));
-        const int y = static_cast<int>(cursor_.line - top) * rowHeight_;
+        const int y = static_cast<int>(cursor.line - top) * rowHeight_;
         if (x >= 0 && x < width) {
             painter.fillRect(QRect(x, y, 1, rowHeight_), textColour);
         }
@@ -590,53 +487,30 @@ void LogView::scrollContentsBy(int, int) {
 }
 
 bool LogView::moveByKey(QKeyEvent* event) {
-    struct Move {
+    using Move = LogSelection::Move;
+    struct Keys {
         QKeySequence::StandardKey move;
         QKeySequence::StandardKey select;
+        Move to;
     };
-    const QString line = lineText(cursor_.line);
-    const auto length = static_cast<std::size_t>(line.size());
-    const auto page = static_cast<std::size_t>(visibleRows());
-    const std::size_t lastLine = rowCount() - 1;
-    const auto step = [&](bool forward) -> Place {
-        Place to = cursor_;
-        if (forward) {
-            if (to.column < length) {
-                to.column += line.at(static_cast<qsizetype>(to.column)).isHighSurrogate() ? 2 : 1;
-            } else if (to.line < lastLine) {
-                to = {to.line + 1, 0};
-            }
-        } else if (to.column > 0) {
-            to.column -=
-                to.column > 1 && line.at(static_cast<qsizetype>(to.column) - 1).isLowSurrogate()
-                    ? 2
-                    : 1;
-        } else if (to.line > 0) {
-            to = {to.line - 1, static_cast<std::size_t>(lineText(to.line - 1).size())};
-        }
-        return to;
+    const Keys moves[] = {
+        {QKeySequence::MoveToNextChar, QKeySequence::SelectNextChar, Move::NextCharacter},
+        {QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar,
+         Move::PreviousCharacter},
+        {QKeySequence::MoveToNextLine, QKeySequence::SelectNextLine, Move::NextLine},
+        {QKeySequence::MoveToPreviousLine, QKeySequence::SelectPreviousLine, Move::PreviousLine},
+        {QKeySequence::MoveToNextPage, QKeySequence::SelectNextPage, Move::NextPage},
+        {QKeySequence::MoveToPreviousPage, QKeySequence::SelectPreviousPage, Move::PreviousPage},
+        {QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine, Move::StartOfLine},
+        {QKeySequence::MoveToEndOfLine, QKeySequence::SelectEndOfLine, Move::EndOfLine},
+        {QKeySequence::MoveToStartOfDocument, QKeySequence::SelectStartOfDocument,
+         Move::StartOfText},
+        {QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument, Move::EndOfText},
     };
-    const auto up = [&](std::size_t lines) -> Place {
-        return {cursor_.line - std::min(cursor_.line, lines), cursor_.column};
-    };
-    const auto down = [&](std::size_t lines) -> Place {
-        return {std::min(lastLine, cursor_.line + lines), cursor_.column};
-    };
-    const std::pair<Move, Place> moves[] = {
-        {{QKeySequence::MoveToNextChar, QKeySequence::SelectNextChar}, step(true)},
-        {{QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar}, step(false)},
-        {{QKeySequence::MoveToNextLine, QKeySequence::SelectNextLine}, down(1)},
-        {{QKeySequence::MoveToPreviousLine, QKeySequence::SelectPreviousLine}, up(1)},
-        {{QKeySequence::MoveToNextPage, QKeySequence::SelectNextPage}, down(page)},
-        {{QKeySequence::MoveToPreviousPage, QKeySequence::SelectPreviousPage}, up(page)},
-        {{QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine}, {cursor_.line, 0}},
-        {{QKeySequence::MoveToEndOfLine, QKeySequence::SelectEndOfLine}, {cursor_.line, length}},
-        {{QKeySequence::MoveToStartOfDocument, QKeySequence::SelectStartOfDocument}, {}},
-        {{QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument}, endPlace()},
-    };
-    for (const auto& [keys, place] : moves) {
+    for (const Keys& keys : moves) {
         if (event->matches(keys.move) || event->matches(keys.select)) {
-            moveCursor(place, event->matches(keys.select));
+            moveCursor(selection_.moved(keys.to, static_cast<std::size_t>(visibleRows())),
+                       event->matches(keys.select));
             return true;
         }
     }
@@ -660,10 +534,11 @@ void LogView::keyPressEvent(QKeyEvent* event) {
     }
     switch (event->key()) {
         case Qt::Key_Backspace:
-            deleteAround(false);
-            return;
         case Qt::Key_Delete:
-            deleteAround(true);
+            beforeEdit();
+            if (selection_.deleteAround(event->key() == Qt::Key_Delete)) {
+                afterEdit();
+            }
             return;
         case Qt::Key_Return:
         case Qt::Key_Enter:
@@ -704,23 +579,12 @@ void LogView::mouseDoubleClickEvent(QMouseEvent* event) {
     }
     // A double click takes the run of non-blank characters under the pointer: a card number,
     // a stamp, a frame.
-    const Place at = placeAt(event->position().toPoint());
-    const QString text = lineText(at.line);
-    auto start = static_cast<qsizetype>(at.column);
-    auto end = start;
-    while (start > 0 && !text.at(start - 1).isSpace()) {
-        --start;
-    }
-    while (end < text.size() && !text.at(end).isSpace()) {
-        ++end;
-    }
-    anchor_ = {at.line, static_cast<std::size_t>(start)};
-    cursor_ = {at.line, static_cast<std::size_t>(end)};
+    selection_.selectWordAt(placeAt(event->position().toPoint()));
     viewport()->update();
 }
 
 void LogView::inputMethodEvent(QInputMethodEvent* event) {
-    if (!event->commitString().isEmpty() || hasSelection()) {
+    if (!event->commitString().isEmpty() || selection_.hasSelection()) {
         if (!event->commitString().isEmpty()) {
             insertTyped(event->commitString());
         }
@@ -731,22 +595,24 @@ void LogView::inputMethodEvent(QInputMethodEvent* event) {
 }
 
 QVariant LogView::inputMethodQuery(Qt::InputMethodQuery query) const {
-    const QString line = lineText(cursor_.line);
+    const Place cursor = selection_.cursor();
+    const Place anchor = selection_.anchor();
+    const QString line = lineText(cursor.line);
     switch (query) {
         case Qt::ImEnabled:
             return true;
         case Qt::ImCursorRectangle: {
-            const int x = kLeftMargin - horizontalScrollBar()->value() + xOf(line, cursor_.column);
-            const auto row = static_cast<long>(cursor_.line) - verticalScrollBar()->value();
+            const int x = kLeftMargin - horizontalScrollBar()->value() + xOf(line, cursor.column);
+            const auto row = static_cast<long>(cursor.line) - verticalScrollBar()->value();
             const QRect inViewport(x, static_cast<int>(row) * rowHeight_, 1, rowHeight_);
             return inViewport.translated(viewport()->pos());
         }
         case Qt::ImFont:
             return font();
         case Qt::ImCursorPosition:
-            return static_cast<int>(cursor_.column);
+            return static_cast<int>(cursor.column);
         case Qt::ImAnchorPosition:
-            return static_cast<int>(anchor_.line == cursor_.line ? anchor_.column : cursor_.column);
+            return static_cast<int>(anchor.line == cursor.line ? anchor.column : cursor.column);
         case Qt::ImSurroundingText:
             return line;
         case Qt::ImCurrentSelection:
@@ -772,7 +638,9 @@ void LogView::MenuItem1Click() {
     flush();
     if (!document_.isEmpty()) {
         // An edit, unlike clear(), leaves a step the operator can undo.
-        edit({}, endPlace(), {}, false);
+        beforeEdit();
+        selection_.replace({}, selection_.endPlace(), {}, false);
+        afterEdit();
     }
 }
 
@@ -783,12 +651,10 @@ void LogView::MenuItem2Click() {
 void LogView::N15Click() {
     // Undo first; the queued lines still come right after, at the end.
     showAwaitingLines();
-    if (document_.canUndo()) {
-        const Place before = document_.undo();
+    if (selection_.undo()) {
         if (document_.isEmpty()) {
             widestPx_ = 0;
         }
-        cursor_ = anchor_ = clamped(before);
         updateScrollBars();
         ensureCursorVisible();
         viewport()->update();
@@ -798,20 +664,19 @@ void LogView::N15Click() {
 
 void LogView::N20Click() {
     flush();
-    anchor_ = {};
-    cursor_ = endPlace();
+    selection_.selectAll();
     viewport()->update();
 }
 
 void LogView::N17Click() {
-    if (hasSelection()) {
+    if (selection_.hasSelection()) {
         N18Click();
-        edit(anchor_, cursor_, {}, false);
+        replaceSelection({});
     }
 }
 
 void LogView::N18Click() {
-    if (hasSelection()) {
+    if (selection_.hasSelection()) {
         QApplication::clipboard()->setText(selectedText());
     }
 }
@@ -819,7 +684,7 @@ void LogView::N18Click() {
 void LogView::N19Click() {
     const QString text = QApplication::clipboard()->text();
     if (!text.isEmpty()) {
-        edit(anchor_, cursor_, text, false);
+        replaceSelection(text);
     }
 }
 

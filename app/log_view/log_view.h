@@ -23,6 +23,7 @@
 
 #include "app/journal/log_journal.h"
 #include "app/log_view/log_document.h"
+#include "app/log_view/log_selection.h"
 #include "app/saving/streamed_save.h"
 
 class QMenu;
@@ -73,8 +74,8 @@ public:
     // Removes every line, queued ones too, with no step to undo.
     void clear();
 
-    Place cursorPlace() const { return cursor_; }
-    QString selectedText() const;
+    Place cursorPlace() const { return selection_.cursor(); }
+    QString selectedText() const { return selection_.selectedText(); }
 
     QMenu* contextMenu() const { return menu_; }
 
@@ -112,16 +113,14 @@ private:
     // Lines shown: an empty log still shows one empty row.
     std::size_t rowCount() const;
     int visibleRows() const;
-    Place endPlace() const;
-    Place clamped(Place place) const;
-    bool hasSelection() const;
-    Place selectionStart() const;
-    Place selectionEnd() const;
-    // Replaces the text from `from` to `to` (either order) by `text` as one edit of the
-    // operator's; `typing` joins it to the typing before it for undo.
-    void edit(Place from, Place to, const QString& text, bool typing);
+    // Shows the stored lines before an edit, so that the view's end is where the operator sees
+    // it.
+    void beforeEdit();
+    // Shows the text as an edit or undo left it.
+    void afterEdit();
     void insertTyped(const QString& text);
-    void deleteAround(bool forward);
+    // Replaces the selection (or inserts at the cursor) as an edit of its own, not typing.
+    void replaceSelection(const QString& text);
     void moveCursor(Place place, bool keepAnchor);
     Place placeAt(const QPoint& viewportPoint) const;
     int xOf(const QString& text, std::size_t column) const;
@@ -138,6 +137,7 @@ private:
     bool moveByKey(QKeyEvent* event);
 
     LogDocument document_;
+    LogSelection selection_{document_};
     QMenu* menu_;
     // Queued lines, their text back to back and where each ends.
     std::string pendingText_;
@@ -151,8 +151,6 @@ private:
     bool linesAwaitFrame_ = false;
     std::unique_ptr<LogJournal> journal_;
 
-    Place cursor_;
-    Place anchor_;
     // Text an input method is composing at the cursor, shown but not yet in the document.
     QString preedit_;
     int rowHeight_ = 1;
