@@ -111,7 +111,6 @@ int runApplication(int argc, char** argv) {
     MessageBoxErrorReporter errors;
     TForm1 window({library, clock, dialogs, errors, pumpEvents, options.expert, reader, size});
     errors.setParent(&window);
-    window.GetCom(options.serialPorts);
     if (const QScreen* screen = window.screen()) {
         window.move(screen->availableGeometry().center() - window.rect().center());
     }
@@ -119,7 +118,10 @@ int runApplication(int argc, char** argv) {
     // The log is journaled as it grows, so that a crash loses none of it; what earlier runs
     // left unsaved is offered first. Without a journal the window works as before.
     const QString journals = journalFolder();
-    QTimer::singleShot(0, &window, [&window, &dialogs, &errors, journals] {
+    // What can wait comes after the window has shown itself: the serial ports found on the
+    // system (asking each takes a while) and the journals of earlier runs.
+    QTimer::singleShot(0, &window, [&window, &dialogs, &errors, &options, journals] {
+        window.GetCom(options.serialPorts);
         offerRecovery(&window, dialogs, errors, journals);
         QString error;
         if (auto journal = LogJournal::create(journals, &error)) {
