@@ -1,5 +1,8 @@
 #include "app/saving/rtf_document.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstdint>
 #include <string_view>
 
@@ -63,50 +66,83 @@ char32_t nextCodePoint(std::string_view text, std::size_t& at) {
 }
 
 // RTF's \u takes a signed 16-bit number: code units from 0x8000 up are written negative.
-void appendUnicodeEscape(std::string& out, std::uint16_t unit) {
-    out += "\\u";
-    out += std::to_string(static_cast<std::int16_t>(unit));
-    out += '?';
+char* unicodeEscape(char* out, std::uint16_t unit) {
+    *out++ = '\\';
+    *out++ = 'u';
+    out = std::to_chars(out, out + 6, static_cast<std::int16_t>(unit)).ptr;
+    *out++ = '?';
+    return out;
 }
 
-void appendCharacter(std::string& out, char32_t c) {
-    switch (c) {
-        case '\\':
-        case '{':
-        case '}':
-            out += '\\';
-            out += static_cast<char>(c);
-            return;
-        case '\t':
-            out += "\\tab ";
-            return;
-        default:
-            break;
+// The ASCII characters that stand for themselves.
+constexpr std::array<bool, 128> kPlain = [] {
+    std::array<bool, 128> plain{};
+    for (int c = 0x20; c < 0x7F; ++c) {
+        plain[static_cast<std::size_t>(c)] = c != '\\' && c != '{' && c != '}';
     }
-    if (c >= 0x20 && c < 0x7F) {
-        out += static_cast<char>(c);
-    } else if (c < 0x10000) {
+    return plain;
+}();
+
+// A line is escaped a piece at a time, so that a line of any length still goes out in blocks.
+constexpr std::size_t kPieceBytes = 4096;
+// The most one byte of a line can become: "\u-3?" for a byte that is not UTF-8, "\tab " for a
+// tab; a character of several bytes takes fewer a byte ("\u-10179?\u-8704?" for four).
+constexpr std::size_t kWidestPerByte = 5;
+// A piece may end inside a character, which is then taken whole: up to 3 bytes more.
+constexpr std::size_t kWidestPiece = (kPieceBytes + 3) * kWidestPerByte;
+
+// Escapes `text` from `at` until `end` (or just past it, to end a character there) into `out`;
+// returns the end of what it wrote.
+char* escapePiece(std::string_view text, std::size_t& at, std::size_t end, char* out) {
+    while (at < end) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if (byte < 0x80 && kPlain[byte]) {
+            *out++ = static_cast<char>(byte);
+            ++at;
+            continue;
+        }
+        if (byte == '\\' || byte == '{' || byte == '}') {
+            *out++ = '\\';
+            *out++ = static_cast<char>(byte);
+            ++at;
+            continue;
+        }
+        if (byte == '\t') {
+            out = std::copy_n("\\tab ", 5, out);
+            ++at;
+            continue;
+        }
         // Control characters too: raw, a reader would drop them.
-        appendUnicodeEscape(out, static_cast<std::uint16_t>(c));
-    } else {
-        const char32_t offset = c - 0x10000;
-        appendUnicodeEscape(out, static_cast<std::uint16_t>(0xD800 + (offset >> 10)));
-        appendUnicodeEscape(out, static_cast<std::uint16_t>(0xDC00 + (offset & 0x3FF)));
+        const char32_t c = nextCodePoint(text, at);
+        if (c < 0x10000) {
+            out = unicodeEscape(out, static_cast<std::uint16_t>(c));
+        } else {
+            const char32_t offset = c - 0x10000;
+            out = unicodeEscape(out, static_cast<std::uint16_t>(0xD800 + (offset >> 10)));
+            out = unicodeEscape(out, static_cast<std::uint16_t>(0xDC00 + (offset & 0x3FF)));
+        }
     }
+    return out;
 }
 
 }  // namespace
 
-RtfStream::RtfStream(Write write) : write_(std::move(write)) {
-    buffer_.reserve(kBlockBytes + kBlockBytes / 4);
-    buffer_ += kHeader;
-    buffer_ += kBodyStart;
+RtfStream::RtfStream(Write write)
+    : write_(std::move(write)),
+      buffer_(kBlockBytes + kWidestPiece + kParagraphEnd.size() + 1, '\0') {
+    put(kHeader);
+    put(kBodyStart);
+}
+
+void RtfStream::put(std::string_view bytes) {
+    std::copy(bytes.begin(), bytes.end(), buffer_.begin() + static_cast<std::ptrdiff_t>(used_));
+    used_ += bytes.size();
 }
 
 bool RtfStream::drainIfFull() {
-    if (buffer_.size() >= kBlockBytes) {
-        ok_ = ok_ && write_(buffer_);
-        buffer_.clear();
+    if (used_ >= kBlockBytes) {
+        ok_ = ok_ && write_(std::string_view(buffer_.data(), used_));
+        used_ = 0;
     }
     return ok_;
 }
@@ -116,13 +152,14 @@ bool RtfStream::line(std::string_view utf8) {
         return false;
     }
     for (std::size_t at = 0; at < utf8.size();) {
-        appendCharacter(buffer_, nextCodePoint(utf8, at));
-        // A line of any length still goes out in blocks.
-        if (buffer_.size() >= kBlockBytes && !drainIfFull()) {
+        const std::size_t end = std::min(utf8.size(), at + kPieceBytes);
+        char* const start = buffer_.data() + used_;
+        used_ += static_cast<std::size_t>(escapePiece(utf8, at, end, start) - start);
+        if (!drainIfFull()) {
             return false;
         }
     }
-    buffer_ += kParagraphEnd;
+    put(kParagraphEnd);
     return drainIfFull();
 }
 
@@ -130,9 +167,9 @@ bool RtfStream::finish() {
     if (!ok_) {
         return false;
     }
-    buffer_ += '}';
-    ok_ = write_(buffer_);
-    buffer_.clear();
+    put("}");
+    ok_ = write_(std::string_view(buffer_.data(), used_));
+    used_ = 0;
     return ok_;
 }
 

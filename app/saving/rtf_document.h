@@ -24,10 +24,15 @@ public:
     bool finish();
 
 private:
+    // Appends `bytes` as they are.
+    void put(std::string_view bytes);
     bool drainIfFull();
 
     Write write_;
+    // Sized once for a full block and the widest piece of a line after it; `used_` of it hold
+    // the document's next bytes.
     std::string buffer_;
+    std::size_t used_ = 0;
     bool ok_ = true;
 };
 
