@@ -5,6 +5,8 @@
 //
 // Run: QT_QPA_PLATFORM=offscreen bench_log_view [--lines N] [--naive-lines N]
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -15,7 +17,9 @@
 #include <QTextEdit>
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -146,6 +150,95 @@ long paragraphsIn(const QString& path) {
     return count;
 }
 
+// A plain streamed writer of the same document, as one would write it first: the lines read
+// from a file of lines, each escaped a character at a time into a string that goes to a stdio
+// stream, then made durable as the save makes its file; no view, store or saving machinery.
+// Takes valid UTF-8, as the view's lines are.
+struct PlainSave {
+    double seconds = 0;
+    double syncSeconds = 0;
+};
+
+PlainSave plainRtfSave(const std::string& linesPath, const std::string& path) {
+    const Clock::time_point start = Clock::now();
+    std::FILE* input = std::fopen(linesPath.c_str(), "rb");
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (input == nullptr || file == nullptr) {
+        return {};
+    }
+    std::fputs(
+        "{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 SimSun;}}"
+        "\\uc1\\pard\r\n",
+        file);
+    std::string out;
+    const auto escape = [&out](std::uint32_t unit) {
+        out += "\\u";
+        out += std::to_string(static_cast<std::int16_t>(unit));
+        out += '?';
+    };
+    char* read = nullptr;
+    std::size_t readSize = 0;
+    for (ssize_t length = 0; (length = getline(&read, &readSize, input)) > 0;) {
+        const std::string_view line(read, static_cast<std::size_t>(length) - 1);
+        out.clear();
+        for (std::size_t at = 0; at < line.size();) {
+            const auto lead = static_cast<unsigned char>(line[at]);
+            if (lead < 0x80) {
+                ++at;
+                if (lead == '\\' || lead == '{' || lead == '}') {
+                    out += '\\';
+                    out += static_cast<char>(lead);
+                } else if (lead == '\t') {
+                    out += "\\tab ";
+                } else if (lead < 0x20 || lead == 0x7F) {
+                    escape(lead);
+                } else {
+                    out += static_cast<char>(lead);
+                }
+                continue;
+            }
+            const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+            std::uint32_t c = lead & (0x7F >> length);
+            for (int i = 1; i < length; ++i) {
+                c = (c << 6) | (static_cast<unsigned char>(line[at + i]) & 0x3F);
+            }
+            at += static_cast<std::size_t>(length);
+            if (c < 0x10000) {
+                escape(c);
+            } else {
+                escape(0xD800 + ((c - 0x10000) >> 10));
+                escape(0xDC00 + ((c - 0x10000) & 0x3FF));
+            }
+        }
+        out += "\\par\r\n";
+        std::fwrite(out.data(), 1, out.size(), file);
+    }
+    std::free(read);
+    std::fclose(input);
+    std::fputc('}', file);
+    std::fflush(file);
+    const Clock::time_point syncStart = Clock::now();
+    fdatasync(fileno(file));
+    const Clock::time_point syncEnd = Clock::now();
+    std::fclose(file);
+    return {seconds(Clock::now() - start), seconds(syncEnd - syncStart)};
+}
+
+bool sameBytes(const QString& onePath, const QString& otherPath) {
+    QFile one(onePath);
+    QFile other(otherPath);
+    if (!one.open(QIODevice::ReadOnly) || !other.open(QIODevice::ReadOnly) ||
+        one.size() != other.size()) {
+        return false;
+    }
+    while (!one.atEnd()) {
+        if (one.read(1 << 20) != other.read(1 << 20)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 int runLogView(long lines) {
     const double withoutView = eventsAlone(lines);
     const Memory before = memoryNow();
@@ -188,11 +281,32 @@ int runLogView(long lines) {
     const Memory beforeSave = memoryNow();
     start = Clock::now();
     const bool saved = view.saveRtf(path, &error);
-    std::printf("  save as RTF      %8.2f s   (%s, %.1f MB, %ld paragraphs for %zu lines)\n",
-                seconds(Clock::now() - start), saved ? "ok" : qPrintable(error),
-                QFileInfo(path).size() / 1048576.0, paragraphsIn(path), view.lineCount());
+    const double saveSeconds = seconds(Clock::now() - start);
     // The peak of the save itself shows only when it passes the peak of the appending.
     const Memory afterSave = memoryNow();
+    std::printf("  save as RTF      %8.2f s   (%s, %.1f MB, %ld paragraphs for %zu lines)\n",
+                saveSeconds, saved ? "ok" : qPrintable(error), QFileInfo(path).size() / 1048576.0,
+                paragraphsIn(path), view.lineCount());
+    {
+        const QString linesPath = dir.filePath("lines.txt");
+        QFile shown(linesPath);
+        if (shown.open(QIODevice::WriteOnly)) {
+            for (std::size_t i = 0; i < view.lineCount(); ++i) {
+                shown.write(view.lineText(i).toUtf8());
+                shown.write("\n", 1);
+            }
+            shown.close();
+        }
+        const QString plainPath = dir.filePath("plain.rtf");
+        const PlainSave plain = plainRtfSave(linesPath.toStdString(), plainPath.toStdString());
+        std::printf(
+            "  plain RTF writer %8.2f s   (fdatasync %.2f s of it; the save takes x%.2f; "
+            "%s bytes)\n",
+            plain.seconds, plain.syncSeconds, saveSeconds / plain.seconds,
+            sameBytes(plainPath, path) ? "the same" : "NOT the same");
+        QFile::remove(plainPath);
+        QFile::remove(linesPath);
+    }
     std::printf("  save peak        %8.1f MB above the resident size%s\n",
                 std::max(0L, afterSave.hwmKb - beforeSave.rssKb) / 1024.0,
                 afterSave.hwmKb > beforeSave.hwmKb ? "" : " (at most; below the earlier peak)");
