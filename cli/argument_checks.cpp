@@ -5,6 +5,8 @@
 #include <charconv>
 #include <limits>
 
+#include "link/utf8_validity.h"
+
 namespace rfid::cli {
 namespace {
 
@@ -12,10 +14,12 @@ bool hexDigit(char c) {
     return std::isxdigit(static_cast<unsigned char>(c)) != 0;
 }
 
-// An argument as a message repeats it: a line pasted by mistake is not echoed whole.
+// An argument as a message repeats it: a line pasted by mistake is not echoed whole, and bytes
+// that are no text are escaped.
 std::string shown(const std::string& text) {
     constexpr std::size_t kLongestShown = 40;
-    return text.size() <= kLongestShown ? text : text.substr(0, kLongestShown) + "...";
+    return text.size() <= kLongestShown ? printableText(text)
+                                        : printableText(text.substr(0, kLongestShown)) + "...";
 }
 
 std::string hexBytesError(const std::string& text, std::size_t count) {
@@ -47,6 +51,27 @@ CLI::Validator oneByte() {
             if (text.size() == 1) {
                 text.insert(0, "0");
             }
+            return {};
+        },
+        "");
+}
+
+CLI::Validator wholeNumberIn(int least, int most) {
+    return CLI::Validator(
+        [least, most](std::string& text) -> std::string {
+            const std::size_t first = text.find_first_not_of(" \t");
+            const std::size_t last = text.find_last_not_of(" \t");
+            const std::string digits =
+                first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+            int value = 0;
+            const char* end = digits.data() + digits.size();
+            const auto [stop, error] = std::from_chars(digits.data(), end, value);
+            if (digits.empty() || stop != end || error != std::errc() || value < least ||
+                value > most) {
+                return shown(text) + " is not a whole number from " + std::to_string(least) +
+                       " to " + std::to_string(most);
+            }
+            text = digits;
             return {};
         },
         "");

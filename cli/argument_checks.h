@@ -12,6 +12,10 @@ namespace rfid::cli {
 // One byte in hex, one or two digits, given as two: a transform, "4" becomes "04".
 CLI::Validator oneByte();
 
+// A whole decimal number from `least` to `most`, blanks around it dropped: a transform, "4 "
+// becomes "4".
+CLI::Validator wholeNumberIn(int least, int most);
+
 // Exactly `count` bytes in hex, blanks allowed between the digits; kept as typed.
 CLI::Validator hexBytes(std::size_t count);
 

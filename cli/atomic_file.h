@@ -37,10 +37,14 @@ public:
     bool replacesFile() const;
 
     // Writes `bytes`, flushes them to the disk and renames the temporary file over the target;
-    // or, for a target that is no regular file, writes them to it. Returns the error text,
-    // empty on success; on an error a replaced target is left as it was and no temporary file
-    // remains.
+    // or, for a target that is no regular file, writes them to it, after what earlier commits
+    // wrote there (it stays open until this ends). Returns the error text, empty on success; on
+    // an error a replaced target is left as it was and no temporary file remains.
     std::string commit(std::span<const std::uint8_t> bytes);
+
+    // Whether the target is no regular file and is written straight through: one stream that
+    // may take several commits.
+    bool writesStraight() const { return target_.empty(); }
 
     const std::string& path() const { return path_; }
 

@@ -1,70 +1,19 @@
 #include <fcntl.h>
-#include <limits.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "cli/atomic_file.h"
+#include "link/ending_signals.h"
 
 namespace rfid::cli {
 namespace {
 
 std::string failure(const std::string& path, int code) {
     return "cannot write " + path + ": " + std::strerror(code);
-}
-
-// The temporary file of the dump in progress, removed when SIGINT, SIGTERM or SIGHUP ends the
-// program, or SIGPIPE (`rfidctl mifare dump -o FILE | head`), which would otherwise leave it
-// behind. The handler may use only what is safe in a
-// signal handler: the name sits in a buffer of its own, written before the handler is armed.
-char watchedName[PATH_MAX];
-volatile sig_atomic_t watching = 0;
-constexpr std::array kEndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
-std::array<struct sigaction, kEndingSignals.size()> previousActions;
-
-extern "C" void removeWatchedAndEnd(int signal) {
-    if (watching) {
-        ::unlink(watchedName);
-    }
-    ::signal(signal, SIG_DFL);
-    ::raise(signal);
-}
-
-// Only one file is watched: rfidctl writes one dump file at a time. A signal the program was
-// started to ignore (nohup, a background job) stays ignored, and one with a handler of its own
-// keeps it.
-void watch(const std::filesystem::path& temporary) {
-    const std::string& name = temporary.native();
-    if (name.size() >= sizeof watchedName) {
-        return;
-    }
-    watching = 0;
-    std::memcpy(watchedName, name.c_str(), name.size() + 1);
-    struct sigaction action {};
-    action.sa_handler = removeWatchedAndEnd;
-    sigemptyset(&action.sa_mask);
-    for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
-        ::sigaction(kEndingSignals[i], nullptr, &previousActions[i]);
-        if (previousActions[i].sa_handler == SIG_DFL) {
-            ::sigaction(kEndingSignals[i], &action, nullptr);
-        }
-    }
-    watching = 1;
-}
-
-void unwatch() {
-    if (!watching) {
-        return;
-    }
-    watching = 0;
-    for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
-        ::sigaction(kEndingSignals[i], &previousActions[i], nullptr);
-    }
 }
 
 bool sameFile(const struct stat& a, const struct stat& b) {
@@ -173,7 +122,9 @@ std::optional<AtomicFile> AtomicFile::open(const std::string& path, std::uintmax
         return std::nullopt;
     }
     AtomicFile file(path, *target, temporary, fd);
-    watch(file.temporary_);
+    // Every temporary file of the run is removed should a signal end it: a dump of several
+    // tags holds one for each until the last is read.
+    removeOnEndingSignal(temporary);
     // The room is taken now, so that a full file system stops the work before it starts. A
     // file system that cannot set room aside is written as it comes.
     const int reserved = ::posix_fallocate(fd, 0, static_cast<off_t>(room));
@@ -190,8 +141,8 @@ void AtomicFile::discard() {
     file_ = -1;
     if (!temporary_.empty()) {
         ::unlink(temporary_.c_str());
+        keepOnEndingSignal(temporary_.native());
         temporary_.clear();
-        unwatch();
     }
 }
 
@@ -220,8 +171,7 @@ std::string AtomicFile::commit(std::span<const std::uint8_t> bytes) {
         return fail(errno);
     }
     if (temporary_.empty()) {
-        file_ = -1;
-        return ::close(fd) == 0 ? std::string() : fail(errno);
+        return {};
     }
     // The room set aside may be more than was written.
     if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0 || ::fsync(fd) != 0) {
@@ -234,8 +184,8 @@ std::string AtomicFile::commit(std::span<const std::uint8_t> bytes) {
     if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
         return fail(errno);
     }
+    keepOnEndingSignal(temporary_.native());
     temporary_.clear();
-    unwatch();
     return {};
 }
 

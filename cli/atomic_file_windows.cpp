@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <iterator>
 #include <random>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -40,36 +41,54 @@ std::wstring ownerOnly() {
     return descriptor;
 }
 
-// The temporary file of the dump in progress, removed when Ctrl+C, Ctrl+Break or closing the
-// console ends the program, which would otherwise leave it behind. The system calls the handler
-// on a thread of its own while the dump goes on: the file, opened to allow it, is only marked
-// for deletion, which takes effect when the ending program closes it.
-wchar_t watchedName[32768];
-volatile LONG watching = 0;
+// The temporary files of the dumps in progress, removed when Ctrl+C, Ctrl+Break or closing the
+// console ends the program, which would otherwise leave them behind: a dump of several tags
+// holds one for each until the last is read. The system calls the handler on a thread of its
+// own while the dump goes on, so the list is shared under a lock; each file, opened to allow it,
+// is only marked for deletion, which takes effect when the ending program closes it.
+SRWLOCK watchedLock = SRWLOCK_INIT;
+std::vector<std::wstring>* watchedNames = nullptr;
 
 BOOL WINAPI removeWatched(DWORD event) {
-    if (watching &&
-        (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT || event == CTRL_CLOSE_EVENT)) {
-        DeleteFileW(watchedName);
+    if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT || event == CTRL_CLOSE_EVENT) {
+        AcquireSRWLockExclusive(&watchedLock);
+        if (watchedNames != nullptr) {
+            for (const std::wstring& name : *watchedNames) {
+                DeleteFileW(name.c_str());
+            }
+        }
+        ReleaseSRWLockExclusive(&watchedLock);
     }
     return FALSE;
 }
 
-// Only one file is watched: rfidctl writes one dump file at a time.
 void watch(const std::filesystem::path& temporary) {
-    const std::wstring& name = temporary.native();
-    if (name.size() >= std::size(watchedName)) {
-        return;
+    AcquireSRWLockExclusive(&watchedLock);
+    if (watchedNames == nullptr) {
+        // Never freed: the handler may run while the program ends.
+        watchedNames = new std::vector<std::wstring>;
     }
-    watching = 0;
-    std::copy(name.c_str(), name.c_str() + name.size() + 1, watchedName);
-    watching = 1;
-    SetConsoleCtrlHandler(removeWatched, TRUE);
+    watchedNames->push_back(temporary.native());
+    const bool first = watchedNames->size() == 1;
+    ReleaseSRWLockExclusive(&watchedLock);
+    if (first) {
+        SetConsoleCtrlHandler(removeWatched, TRUE);
+    }
 }
 
-void unwatch() {
-    if (watching) {
-        watching = 0;
+void unwatch(const std::filesystem::path& temporary) {
+    AcquireSRWLockExclusive(&watchedLock);
+    bool last = false;
+    if (watchedNames != nullptr) {
+        const auto found =
+            std::find(watchedNames->begin(), watchedNames->end(), temporary.native());
+        if (found != watchedNames->end()) {
+            watchedNames->erase(found);
+            last = watchedNames->empty();
+        }
+    }
+    ReleaseSRWLockExclusive(&watchedLock);
+    if (last) {
         SetConsoleCtrlHandler(removeWatched, FALSE);
     }
 }
@@ -179,8 +198,8 @@ void AtomicFile::discard() {
     }
     if (!temporary_.empty()) {
         DeleteFileW(temporary_.c_str());
+        unwatch(temporary_);
         temporary_.clear();
-        unwatch();
     }
 }
 
@@ -209,8 +228,7 @@ std::string AtomicFile::commit(std::span<const std::uint8_t> bytes) {
         done += written;
     }
     if (temporary_.empty()) {
-        file_ = -1;
-        return CloseHandle(file) ? std::string() : fail();
+        return {};
     }
     if (!FlushFileBuffers(file)) {
         return fail();
@@ -223,8 +241,8 @@ std::string AtomicFile::commit(std::span<const std::uint8_t> bytes) {
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         return fail();
     }
+    unwatch(temporary_);
     temporary_.clear();
-    unwatch();
     return {};
 }
 

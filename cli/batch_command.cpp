@@ -9,12 +9,15 @@
 #include "cli/parser.h"
 #include "cli/runner.h"
 #include "link/utf8_path.h"
+#include "link/utf8_validity.h"
 
 namespace rfid::cli {
 namespace {
 
+// The parser's messages repeat words of the line, which may hold any bytes.
 CLI::ValidationError lineError(int number, const std::string& message) {
-    return CLI::ValidationError("batch", "line " + std::to_string(number) + ": " + message);
+    return CLI::ValidationError("batch",
+                                "line " + std::to_string(number) + ": " + printableText(message));
 }
 
 // Set while a line of a batch is parsed. A "batch" on such a line is refused once parsed, so its

@@ -12,6 +12,9 @@ CLI::ValidationError batchError(const std::string& message) {
     return CLI::ValidationError("batch", message);
 }
 
+// Editors on Windows start a UTF-8 file with one; it is no part of the first command.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 class Lines {
 public:
     void add(std::string line) {
@@ -20,6 +23,9 @@ public:
             line.pop_back();
         }
         checkLength(line.size(), number_);
+        if (number_ == 1 && line.starts_with(kByteOrderMark)) {
+            line.erase(0, kByteOrderMark.size());
+        }
         const std::size_t first = line.find_first_not_of(" \t");
         if (first != std::string::npos && line[first] != '#') {
             lines_.push_back({number_, std::move(line)});

@@ -1,8 +1,9 @@
 #pragma once
-// The command lines of a batch, read from a file or standard input a piece at a time: blank
-// lines and lines whose first character other than a blank is # are left out, a CR before the
-// line feed is dropped, and a line longer than kLongestBatchLine bytes is refused as soon as it
-// is seen, so that input without line feeds (/dev/zero) is not held.
+// The command lines of a batch, read from a file or standard input a piece at a time: a UTF-8
+// byte order mark at the start, blank lines and lines whose first character other than a blank
+// is # are left out, a CR before the line feed is dropped, and a line longer than
+// kLongestBatchLine bytes is refused as soon as it is seen, so that input without line feeds
+// (/dev/zero) is not held.
 
 #include <string>
 #include <vector>

@@ -28,6 +28,9 @@ public:
     const std::string& path() const { return file_.path(); }
     // Whether writing would replace a file that exists now.
     bool replacesFile() const { return file_.replacesFile(); }
+    // Whether the target is no regular file (a device, a FIFO, standard output): each write
+    // goes after the one before, into the one stream.
+    bool writesStraight() const { return file_.writesStraight(); }
 
     // Stamps the image with the time and the reader, writes it in the format the target's
     // extension names and says "wrote PATH: N bytes" and `note` in the session's log. When it

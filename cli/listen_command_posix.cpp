@@ -1,6 +1,7 @@
 #include <signal.h>
 
 #include <CLI/CLI.hpp>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -23,9 +24,10 @@ extern "C" void stopListening(int) {
     }
 }
 
-// SIGINT and SIGTERM end the listening for as long as this lives. It is set up before the port
-// is opened: a signal that comes while the port is being opened still ends the listening, once
-// what had arrived is read.
+// SIGINT, SIGTERM and SIGHUP (the terminal closed) end the listening for as long as this
+// lives, as a normal end: the port's lock file goes with it. It is set up before the port is
+// opened: a signal that comes while the port is being opened still ends the listening, once
+// what had arrived is read. Under nohup, SIGHUP stays ignored.
 class StopOnSignals {
 public:
     StopOnSignals() {
@@ -33,13 +35,18 @@ public:
         struct sigaction action {};
         action.sa_handler = stopListening;
         sigemptyset(&action.sa_mask);
-        ::sigaction(SIGINT, &action, &oldInterrupt_);
-        ::sigaction(SIGTERM, &action, &oldTerminate_);
+        for (std::size_t i = 0; i < kSignals.size(); ++i) {
+            ::sigaction(kSignals[i], nullptr, &oldActions_[i]);
+            if (kSignals[i] != SIGHUP || oldActions_[i].sa_handler != SIG_IGN) {
+                ::sigaction(kSignals[i], &action, nullptr);
+            }
+        }
     }
     ~StopOnSignals() {
         listening.store(nullptr);
-        ::sigaction(SIGINT, &oldInterrupt_, nullptr);
-        ::sigaction(SIGTERM, &oldTerminate_, nullptr);
+        for (std::size_t i = 0; i < kSignals.size(); ++i) {
+            ::sigaction(kSignals[i], &oldActions_[i], nullptr);
+        }
     }
 
     void watch(serial::SerialLine& line) {
@@ -52,8 +59,8 @@ public:
     StopOnSignals& operator=(const StopOnSignals&) = delete;
 
 private:
-    struct sigaction oldInterrupt_ {};
-    struct sigaction oldTerminate_ {};
+    static constexpr std::array kSignals = {SIGINT, SIGTERM, SIGHUP};
+    std::array<struct sigaction, kSignals.size()> oldActions_{};
 };
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "cli/exit_status.h"
 #include "cli/parser.h"
 #include "fuzz/fuzz_check.h"
+#include "link/utf8_validity.h"
 
 namespace {
 
@@ -68,7 +69,11 @@ std::vector<std::string> cli11Words(std::string line) {
     return words;
 }
 
-void parse(const std::string& line) {
+// A batch's refusals repeat words of its lines, which may hold any bytes: they come escaped, so
+// that what is said is text.
+enum class Said { AsGiven, AsText };
+
+void parse(const std::string& line, Said said) {
     static rfid::cli::Parser parser;
     try {
         FUZZ_CHECK(!parser.parse(line).commandName.empty());
@@ -78,6 +83,7 @@ void parse(const std::string& line) {
         const int status = parser.exit(error, out, err);
         FUZZ_CHECK(status == rfid::cli::kExitSuccess || status == rfid::cli::kExitUsage);
         FUZZ_CHECK(status == rfid::cli::kExitSuccess || !err.str().empty());
+        FUZZ_CHECK(said == Said::AsGiven || rfid::isValidUtf8(err.str()));
     }
 }
 
@@ -93,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // As a command line, "batch FILE" reads FILE while parsing; a path could name a device
     // that never ends.
     if (firstLine.find('/') == std::string::npos) {
-        parse(firstLine);
+        parse(firstLine, Said::AsGiven);
     }
     FUZZ_CHECK(rfid::cli::commandWords(firstLine) == cli11Words(firstLine));
 
@@ -108,6 +114,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         start = at + kSelf.size();
     }
     std::ofstream(batchFile(), std::ios::binary | std::ios::trunc) << script;
-    parse("batch \"" + batchFile() + "\"");
+    parse("batch \"" + batchFile() + "\"", Said::AsText);
     return 0;
 }

@@ -37,17 +37,18 @@ double LoopStatistics::passesPerSecond() const {
                          : 0.0;
 }
 
-std::string loopStatisticsText(const LoopStatistics& s) {
-    char text[256];
-    std::snprintf(text, sizeof text,
-                  "%" PRId64 " passes, %" PRId64 " failed (status 01: %" PRId64
-                  ", no reply: %" PRId64 ", damaged: %" PRId64 "), %.1f passes/s",
-                  s.passes, s.outcomes.failed(), s.outcomes.failure, s.outcomes.noReply,
-                  s.outcomes.damaged, s.passesPerSecond());
+namespace {
+
+// The rate with one decimal; "—" for passes that took under a millisecond, which the clock
+// cannot tell apart from none.
+std::string rateText(const LoopStatistics& s) {
+    if (s.passes > 0 && s.elapsedMs == 0) {
+        return "—";
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f", s.passesPerSecond());
     return text;
 }
-
-namespace {
 
 const char* endedPrefix(const LoopStatistics& s) {
     return s.ended ? "已停止  " : "";
@@ -55,13 +56,23 @@ const char* endedPrefix(const LoopStatistics& s) {
 
 }  // namespace
 
+std::string loopStatisticsText(const LoopStatistics& s) {
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "%" PRId64 " passes, %" PRId64 " failed (status 01: %" PRId64
+                  ", no reply: %" PRId64 ", damaged: %" PRId64 "), %s passes/s",
+                  s.passes, s.outcomes.failed(), s.outcomes.failure, s.outcomes.noReply,
+                  s.outcomes.damaged, rateText(s).c_str());
+    return text;
+}
+
 std::string loopStatisticsPanelText(const LoopStatistics& s) {
     char text[320];
     std::snprintf(text, sizeof text,
                   "%s循环 %" PRId64 " 次  失败 %" PRId64 "（读写器报告失败 %" PRId64
-                  "，无应答 %" PRId64 "，应答损坏 %" PRId64 "）  %.1f 次/秒",
+                  "，无应答 %" PRId64 "，应答损坏 %" PRId64 "）  %s 次/秒",
                   endedPrefix(s), s.passes, s.outcomes.failed(), s.outcomes.failure,
-                  s.outcomes.noReply, s.outcomes.damaged, s.passesPerSecond());
+                  s.outcomes.noReply, s.outcomes.damaged, rateText(s).c_str());
     return text;
 }
 
@@ -78,7 +89,7 @@ std::string loopStatisticsDetails(const LoopStatistics& s) {
     std::snprintf(text, sizeof text,
                   "%s\n"
                   "已循环 %" PRId64 " 次，用时 %02" PRId64 ":%02" PRId64 ":%02" PRId64
-                  "，每秒 %.1f 次\n"
+                  "，每秒 %s 次\n"
                   "操作成功 %" PRId64
                   " 次\n"
                   "读写器报告操作失败（无卡、密钥不对等）%" PRId64
@@ -87,7 +98,7 @@ std::string loopStatisticsDetails(const LoopStatistics& s) {
                   " 次\n"
                   "应答不完整或校验出错 %" PRId64 " 次",
                   s.ended ? "连续操作已停止" : "连续操作进行中", s.passes, seconds / 3600,
-                  seconds / 60 % 60, seconds % 60, s.passesPerSecond(), s.outcomes.success,
+                  seconds / 60 % 60, seconds % 60, rateText(s).c_str(), s.outcomes.success,
                   s.outcomes.failure, s.outcomes.noReply, s.outcomes.damaged);
     return text;
 }

@@ -33,7 +33,8 @@ struct LoopStatistics {
     double passesPerSecond() const;
 };
 
-// "3 passes, 1 failed (status 01: 0, no reply: 1, damaged: 0), 812.4 passes/s"
+// "3 passes, 1 failed (status 01: 0, no reply: 1, damaged: 0), 812.4 passes/s"; the rate is "—"
+// for passes that took under a millisecond.
 std::string loopStatisticsText(const LoopStatistics& statistics);
 // The same in the window's language, for its status bar, in plain words, led by "已停止  " once
 // the loop has ended:

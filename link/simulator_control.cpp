@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "link/utf8_path.h"
+#include "link/utf8_validity.h"
 
 namespace rfid {
 namespace {
@@ -44,19 +45,21 @@ std::string SimulatorControl::loadField(const std::string& json) const {
     if (loadField_(json.c_str()) == 0) {
         return {};
     }
-    const std::string error = lastError_();
+    // The simulator's message may repeat bytes of the description.
+    const std::string error = printableText(lastError_());
     return error.empty() ? "the simulated reader refused the field description" : error;
 }
 
 std::string SimulatorControl::loadFieldFile(const std::string& path) const {
+    const std::string shownPath = printableText(path);
     std::error_code ignored;
     const std::filesystem::path filePath = pathFromUtf8(path);
     if (std::filesystem::is_directory(filePath, ignored)) {
-        return "cannot read field file " + path + ": it is a folder";
+        return "cannot read field file " + shownPath + ": it is a folder";
     }
     std::ifstream file(filePath, std::ios::binary);
     if (!file) {
-        return "cannot read field file " + path + ": " + std::strerror(errno);
+        return "cannot read field file " + shownPath + ": " + std::strerror(errno);
     }
     // Read in pieces, so that a file without end (a device) stops at the bound.
     std::string text;
@@ -64,15 +67,15 @@ std::string SimulatorControl::loadFieldFile(const std::string& path) const {
     while (file.read(piece.data(), piece.size()) || file.gcount() > 0) {
         text.append(piece.data(), static_cast<std::size_t>(file.gcount()));
         if (text.size() > kLargestFieldFile) {
-            return "field file " + path + " is larger than " +
+            return "field file " + shownPath + " is larger than " +
                    std::to_string(kLargestFieldFile >> 20) + " MiB";
         }
     }
     if (file.bad()) {
-        return "cannot read field file " + path;
+        return "cannot read field file " + shownPath;
     }
     const std::string error = loadField(text);
-    return error.empty() ? error : "field file " + path + ": " + error;
+    return error.empty() ? error : "field file " + shownPath + ": " + error;
 }
 
 void SimulatorControl::reset() const {

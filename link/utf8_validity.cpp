@@ -60,4 +60,24 @@ bool isValidUtf8(std::string_view bytes) {
     return true;
 }
 
+std::string printableText(std::string_view bytes) {
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string text;
+    while (!bytes.empty()) {
+        const auto byte = static_cast<std::uint8_t>(bytes.front());
+        const std::size_t length = utf8CharacterLength(bytes);
+        const bool control = (byte < 0x20 && byte != '\t' && byte != '\n') || byte == 0x7F;
+        if (length == 0 || control) {
+            text += "\\x";
+            text += kDigits[byte >> 4];
+            text += kDigits[byte & 0x0F];
+            bytes.remove_prefix(1);
+        } else {
+            text += bytes.substr(0, length);
+            bytes.remove_prefix(length);
+        }
+    }
+    return text;
+}
+
 }  // namespace rfid

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <string>
 
+#include "link/ending_signals.h"
+
 namespace rfid::serial {
 namespace {
 
@@ -176,6 +178,9 @@ PortLock::PortLock(std::string devicePath, const std::vector<std::string>& folde
                 ::close(fd);
                 if (written) {
                     file_ = path;
+                    // Left behind by a signal, the lock would name a process id that may later
+                    // be another program's, and the port would show as held by it.
+                    removeOnEndingSignal(file_);
                 } else {
                     ::unlink(path.c_str());
                 }
@@ -196,6 +201,7 @@ PortLock::PortLock(std::string devicePath, const std::vector<std::string>& folde
 PortLock::~PortLock() {
     if (!file_.empty()) {
         ::unlink(file_.c_str());
+        keepOnEndingSignal(file_);
     }
 }
 

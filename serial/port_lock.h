@@ -55,8 +55,9 @@ std::string lockFileName(std::string_view devicePath);
 pid_t portHolder(std::string_view devicePath,
                  const std::vector<std::string>& folders = defaultLockFolders());
 
-// Holds a port by a lock file for as long as it lives, and removes the file at the end. The
-// lock is refused only when a live process holds the port; a stale lock is replaced, and where
+// Holds a port by a lock file for as long as it lives, and removes the file at the end, or when
+// a signal ends the program (link/ending_signals.h). The lock is refused only when a live
+// process holds the port; a stale lock is replaced, and where
 // no lock folder can be written the port is simply not marked (the exclusive open still keeps
 // other programs out).
 class PortLock {

@@ -26,12 +26,11 @@ std::string forEachLine(std::string_view text,
         text.remove_prefix(kByteOrderMark.size());
     }
     for (std::size_t number = 1; !text.empty(); ++number) {
-        const std::size_t end = std::min(text.find('\n'), text.size());
-        std::string_view current = text.substr(0, end);
-        text.remove_prefix(std::min(end + 1, text.size()));
-        if (current.ends_with('\r')) {
-            current.remove_suffix(1);
-        }
+        // A line ends at LF, CR LF, or a CR alone, as files of old Mac editors end them.
+        const std::size_t end = std::min(text.find_first_of("\r\n"), text.size());
+        const std::string_view current = text.substr(0, end);
+        const std::size_t ending = text.substr(end).starts_with("\r\n") ? 2 : 1;
+        text.remove_prefix(std::min(end + ending, text.size()));
         std::string error = current.size() > kLongestImageLine
                                 ? "longer than " + std::to_string(kLongestImageLine) + " characters"
                                 : line(current);

@@ -1,6 +1,7 @@
 #pragma once
-// What the line-based image files share: lines cut at LF or CR LF after an optional UTF-8 byte
-// order mark, each of bounded length, and a unit written as hex with "--" for an unknown byte.
+// What the line-based image files share: lines cut at LF, CR LF or CR after an optional UTF-8
+// byte order mark, each of bounded length, and a unit written as hex with "--" for an unknown
+// byte.
 
 #include <functional>
 #include <span>

@@ -124,6 +124,13 @@ int dumpExchanges(int blocks, std::size_t blockBytes, bool probeLocks) {
     return 1 + (blocks + perRead - 1) / perRead + (probeLocks ? 2 : 0);
 }
 
+int mostInventoryRecords() {
+    // AA, address, length, status, count, the records, check and BB.
+    constexpr int kFraming = 7;
+    constexpr int kRecordBytes = 10;
+    return (kReplyBufferBytes - kFraming) / kRecordBytes;
+}
+
 TagsFound findTags(Session& session) {
     TagsFound found;
     cards::CardLink link(session, [](std::string_view) { return std::string(); });
@@ -140,7 +147,11 @@ TagsFound findTags(Session& session) {
         found.outcome = link.stopOutcome();
         return found;
     }
-    for (const std::string& uid : inventoryUids(link.reply())) {
+    const std::vector<std::string> records = inventoryUids(link.reply());
+    found.records = static_cast<int>(records.size());
+    const std::vector<std::uint8_t> count = hexToBytes(keepHexDigits(chars(link.reply(), 9, 10)));
+    found.reported = count.size() == 1 ? count[0] : 0;
+    for (const std::string& uid : records) {
         const std::vector<std::uint8_t> bytes = hexToBytes(keepHexDigits(uid));
         if (std::find(found.uids.begin(), found.uids.end(), bytes) == found.uids.end()) {
             found.uids.push_back(bytes);

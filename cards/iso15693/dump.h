@@ -32,8 +32,20 @@ std::optional<Uid> typedUid(std::string_view text);
 // The UID as file names and scripts use it: "E00401502A6C31D4".
 std::string compactUid(const Uid& uid);
 
+// The tag records one inventory reply holds at most: the reply frame less its framing, status
+// and count byte, 10 bytes a record. A field of more tags than that answers with this many.
+int mostInventoryRecords();
+
 struct TagsFound {
     std::vector<Uid> uids;  // in the inventory's order
+    // The tags the reply's count byte reports, and the records it holds.
+    int reported = 0;
+    int records = 0;
+    // The reply may leave tags of the field out: it reports more than it holds, or holds as
+    // many as a reply can.
+    bool someMayBeLeftOut() const {
+        return reported > records || records >= mostInventoryRecords();
+    }
     // Complete when the inventory answered, with tags or without; else how it failed.
     cards::ProcedureOutcome outcome = cards::ProcedureOutcome::Complete;
     int exchanges = 0;

@@ -1,5 +1,10 @@
 #include "cards/mifare/card_layout.h"
 
+#include <numeric>
+#include <vector>
+
+#include "cards/common/ranges.h"
+
 namespace rfid::mifare {
 namespace {
 
@@ -44,6 +49,13 @@ int blocksInSector(int sector) {
 
 int trailerOf(int sector) {
     return firstBlockOf(sector) + blocksInSector(sector) - 1;
+}
+
+std::string missingSectorsText(int first, int last, int block) {
+    std::vector<int> sectors(static_cast<std::size_t>(last - first + 1));
+    std::iota(sectors.begin(), sectors.end(), first);
+    return cards::ranges("sector", sectors) + (first == last ? " is" : " are") +
+           " not on this card: block " + cards::numberText(block) + " does not exist";
 }
 
 }  // namespace rfid::mifare

@@ -4,6 +4,7 @@
 // the manufacturer block.
 
 #include <cstddef>
+#include <string>
 
 namespace rfid::mifare {
 
@@ -31,5 +32,9 @@ int sectorOf(int block);
 int firstBlockOf(int sector);
 int blocksInSector(int sector);  // 4 below sector 32, 16 from there
 int trailerOf(int sector);
+
+// What a card smaller than the work lacks, from sector `first` to `last`, found at `block`:
+// "sectors 10-27 are not on this card: block 40 does not exist", or "sector 27 is ...".
+std::string missingSectorsText(int first, int last, int block);
 
 }  // namespace rfid::mifare

@@ -338,9 +338,7 @@ RestoreResult Restorer::run() {
             }
             const CardAnswer answer = writeRange(state, step.start, step.count);
             if (answer == CardAnswer::NoSuchBlock) {
-                line("sectors " + cards::numberText(sector) + "-" + cards::numberText(sectors - 1) +
-                     " are not on this card: block " + cards::numberText(step.start) +
-                     " does not exist");
+                line(missingSectorsText(sector, sectors - 1, step.start));
                 stopOutcome = ProcedureOutcome::Incomplete;
                 break;
             }

@@ -1,7 +1,8 @@
 // rfidctl iso15693 dump: every tag an inventory finds, or the one --uid names, each addressed
-// by its UID; with -o, one file per tag.
+// by its UID; with -o, one file per tag, or one stream for them all.
 
 #include <CLI/CLI.hpp>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,6 +45,20 @@ cards::ProcedureOutcome together(cards::ProcedureOutcome whole, cards::Procedure
     return ProcedureOutcome::Incomplete;
 }
 
+// What an inventory reply may have left out of the dump: the tags it reports beyond those it
+// holds, or, when it holds as many as a reply can, those the field may hold beyond them.
+std::string leftOutLine(const iso15693::TagsFound& found) {
+    const std::string dumped = std::to_string(found.uids.size()) + " dumped";
+    if (found.reported > found.records) {
+        return "the inventory reply reports " + std::to_string(found.reported) +
+               " tags and holds " + std::to_string(found.records) + ": " + dumped + ", " +
+               std::to_string(found.reported - found.records) + " not";
+    }
+    return "the inventory reply holds " + std::to_string(found.records) +
+           " tags, as many as one reply can: " + dumped +
+           "; more tags in the field, if any, were not";
+}
+
 }  // namespace
 
 void addIso15693DumpCommand(CLI::App& iso15693, Pass& chosen) {
@@ -59,10 +74,11 @@ void addIso15693DumpCommand(CLI::App& iso15693, Pass& chosen) {
         "addressed by its UID: its UID in both orders, IC manufacturer, memory size, AFI and "
         "DSFID, every block with a lock mark, and the NDEF message when block 0 holds an NFC "
         "Type 5 capability container. It sends no write unless --probe-locks asks it to learn "
-        "the lock states of AFI and DSFID. Block numbers are in hex. Exit status 0 when every block "
-        "of every tag was read, 3 when some were not, 1 when no tag is in the field, 64 when a "
-        "FILE cannot be written (checked before the tags are read), 74 when one could not be "
-        "put in place after.");
+        "the lock states of AFI and DSFID. Block numbers are in hex. Exit status 0 when every "
+        "block of every tag was read, 3 when some were not or the inventory reply may have left "
+        "tags out (it holds at most 23), 1 when no tag is in the field, 64 when a FILE cannot be "
+        "written (checked before the tags are read), 74 when one could not be put in place "
+        "after.");
     command->add_option("--uid", input->uid, "Dump only this tag: its UID in hex, either order")
         ->check(hexBytes(8));
     command
@@ -71,7 +87,9 @@ void addIso15693DumpCommand(CLI::App& iso15693, Pass& chosen) {
                      "default for any other name: every byte known or not), .bin (raw blocks); "
                      "each file is replaced whole or not at all. Without --uid every tag gets "
                      "its own: FILE's name with - and the UID before the extension "
-                     "(tags-E00401502A6C31D4.json); with --uid, FILE itself")
+                     "(tags-E00401502A6C31D4.json); with --uid, FILE itself. A FILE that is no "
+                     "regular file (/dev/stdout, a FIFO) takes every tag's image, one after "
+                     "another")
         ->type_name("FILE");
     command->add_flag("--probe-locks", input->probeLocks,
                       "Learn whether AFI and DSFID are locked, which no command reads, by writing "
@@ -82,32 +100,43 @@ void addIso15693DumpCommand(CLI::App& iso15693, Pass& chosen) {
             input->uid.empty() ? std::nullopt : iso15693::typedUid(input->uid);
         chosen = [uid, output = input->output,
                   probeLocks = input->probeLocks](Session& session) -> PassStatus {
+            // The target is checked before the first exchange.
+            if (output && !uid && *output == "-") {
+                std::cerr << "rfidctl: cannot write -: without --uid each tag's file is named "
+                             "after FILE, and - names none; give a file name, or /dev/stdout "
+                             "for every tag's image in one stream\n";
+                return kExitUsage;
+            }
+            std::optional<DumpFile> given = output ? DumpFile::open(*output) : std::nullopt;
+            if (output && !given) {
+                return kExitUsage;
+            }
+            // One tag, or a target that is no regular file, takes every image in one stream;
+            // else each tag gets a file of its own, named by its UID beside FILE.
+            const bool oneStream = given && (uid || given->writesStraight());
             std::vector<std::optional<DumpFile>> files;
             std::vector<iso15693::Uid> uids;
-            if (output) {
-                files.push_back(DumpFile::open(*output));
-                if (!files.back()) {
-                    return kExitUsage;
-                }
-            }
+            std::optional<iso15693::TagsFound> found;
             if (uid) {
                 uids.push_back(*uid);
             } else {
-                iso15693::TagsFound found = iso15693::findTags(session);
-                if (found.outcome != cards::ProcedureOutcome::Complete) {
-                    return procedureStatus(found.outcome);
+                found = iso15693::findTags(session);
+                if (found->outcome != cards::ProcedureOutcome::Complete) {
+                    return procedureStatus(found->outcome);
                 }
-                uids = std::move(found.uids);
+                uids = found->uids;
                 // Every tag's file is checked before the first tag is read.
-                files.clear();
                 for (const iso15693::Uid& tag : uids) {
-                    if (!output) {
+                    if (!given || oneStream) {
                         break;
                     }
                     files.push_back(DumpFile::open(tagFileName(*output, tag)));
                     if (!files.back()) {
                         return kExitUsage;
                     }
+                }
+                if (!oneStream) {
+                    given.reset();
                 }
             }
 
@@ -129,17 +158,21 @@ void addIso15693DumpCommand(CLI::App& iso15693, Pass& chosen) {
                                               [&progressLine] { progressLine.clear(); }};
                 iso15693::TagDump tag = iso15693::dumpTag(session, request);
                 whole = uids.size() == 1 ? tag.outcome : together(whole, tag.outcome);
-                if (n >= files.size()) {
+                DumpFile* file = oneStream ? &*given : n < files.size() ? &*files[n] : nullptr;
+                if (file == nullptr) {
                     continue;
                 }
-                DumpFile& file = *files[n];
                 if (tag.outcome != cards::ProcedureOutcome::Complete) {
-                    session.addLine(file.path() + " not written: the dump is not complete");
+                    session.addLine(file->path() + " not written: the dump is not complete");
                     continue;
                 }
                 const PassStatus written =
-                    file.write(session, std::move(tag.image), procedureStatus(tag.outcome));
+                    file->write(session, std::move(tag.image), procedureStatus(tag.outcome));
                 unwritten = unwritten || written.exit == kExitOutput;
+            }
+            if (found && found->someMayBeLeftOut()) {
+                session.addLine(leftOutLine(*found));
+                whole = together(whole, cards::ProcedureOutcome::Incomplete);
             }
             const PassStatus dumped = procedureStatus(whole);
             return unwritten ? PassStatus{kExitOutput, dumped.procedure} : dumped;

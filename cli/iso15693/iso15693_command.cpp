@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cards/iso15693/iso15693_commands.h"
+#include "cards/iso15693/uid_rule.h"
 #include "cli/commands.h"
 #include "cli/operation_pass.h"
 
@@ -28,20 +29,45 @@ const std::map<std::string, std::string> kModes = {
 struct Addressing {
     std::string mode;
     std::string uid;
+    // Whether each was given is asked of the options: a parser that checks a batch keeps the
+    // values of earlier lines.
+    const CLI::Option* modeOption = nullptr;
+    const CLI::Option* uidOption = nullptr;
+
+    // A command sends a UID only with the uid mode's flags (or always, or never, by its
+    // place): a --uid without --mode takes that mode, and one that would not be sent is
+    // refused rather than dropped.
+    void settle(UidPlace place) {
+        if (uidOption->count() == 0 || place == UidPlace::Always) {
+            return;
+        }
+        if (place == UidPlace::Never) {
+            throw CLI::ValidationError("--uid", "this command carries no UID");
+        }
+        if (modeOption->count() == 0) {
+            mode = std::string(kModeUid);
+        } else if (mode != kModeUid) {
+            throw CLI::ValidationError(
+                "--uid", "a UID is sent only with --mode uid; leave --mode out or give uid");
+        }
+    }
 };
 
 // --mode and --uid, starting from the page row's mode.
 std::shared_ptr<Addressing> addAddressing(CLI::App& command, std::string_view startMode) {
     auto addressing = std::make_shared<Addressing>();
     addressing->mode = std::string(startMode);
-    command
-        .add_option("--mode", addressing->mode,
-                    "Request flags: ti (42), philips (02), uid (22: the UID goes with the "
-                    "command), other (52: the selected tag) (default " +
-                        std::string(startMode) + ")")
-        ->transform(CLI::CheckedTransformer(kModes, CLI::ignore_case));
-    command.add_option("--uid", addressing->uid,
-                       "The tag's UID in hex, as the log shows it (either order)");
+    addressing->modeOption =
+        command
+            .add_option("--mode", addressing->mode,
+                        "Request flags: ti (42), philips (02), uid (22: the UID goes with the "
+                        "command), other (52: the selected tag) (default " +
+                            std::string(startMode) + ")")
+            ->transform(CLI::CheckedTransformer(kModes, CLI::ignore_case));
+    addressing->uidOption =
+        command.add_option("--uid", addressing->uid,
+                           "The tag's UID in hex, as the log shows it (either order); without "
+                           "--mode, it sets --mode uid");
     return addressing;
 }
 
@@ -71,6 +97,7 @@ void addIso15693Command(CLI::App& app, Pass& chosen) {
         addRange(*command, read->start, read->count, "Number of blocks");
         auto addressing = addAddressing(*command, read->mode);
         command->callback([&chosen, read, addressing] {
+            addressing->settle(UidPlace::IfAddressed);
             read->mode = addressing->mode;
             read->uid = addressing->uid;
             chosen = operationPass(readBlocks(*read));
@@ -85,6 +112,7 @@ void addIso15693Command(CLI::App& app, Pass& chosen) {
                             "The blocks' bytes in hex (default " + write->data + ")");
         auto addressing = addAddressing(*command, write->mode);
         command->callback([&chosen, write, data, addressing] {
+            addressing->settle(UidPlace::IfAddressed);
             write->mode = addressing->mode;
             write->uid = addressing->uid;
             if (!data->empty()) {
@@ -100,6 +128,7 @@ void addIso15693Command(CLI::App& app, Pass& chosen) {
         command->add_option("BLOCK", lock->block, "The block, hex (default " + lock->block + ")");
         auto addressing = addAddressing(*command, lock->mode);
         command->callback([&chosen, lock, addressing] {
+            addressing->settle(UidPlace::Never);
             lock->mode = addressing->mode;
             chosen = operationPass(lockBlock(*lock));
         });
@@ -121,12 +150,14 @@ void addIso15693Command(CLI::App& app, Pass& chosen) {
         write->add_option("VALUE", *value, "One byte in hex (default " + *value + ")");
         auto writeAddressing = addAddressing(*write, kModePhilips);
         write->callback([&chosen, afi, value, writeAddressing] {
+            writeAddressing->settle(UidPlace::IfAddressed);
             const ByteWrite input{writeAddressing->mode, *value, writeAddressing->uid};
             chosen = operationPass(afi ? writeAfi(input) : writeDsfid(input));
         });
         CLI::App* lock = family->add_subcommand("lock", "Lock it for good");
         auto lockAddressing = addAddressing(*lock, kModePhilips);
         lock->callback([&chosen, afi, lockAddressing] {
+            lockAddressing->settle(UidPlace::IfAddressed);
             const Addressed input{lockAddressing->mode, lockAddressing->uid};
             chosen = operationPass(afi ? lockAfi(input) : lockDsfid(input));
         });
@@ -135,6 +166,7 @@ void addIso15693Command(CLI::App& app, Pass& chosen) {
         CLI::App* command = iso->add_subcommand("info", "Read the tag's system information");
         auto addressing = addAddressing(*command, kModePhilips);
         command->callback([&chosen, addressing] {
+            addressing->settle(UidPlace::IfAddressed);
             chosen = operationPass(systemInformation({addressing->mode, addressing->uid}));
         });
     }
@@ -145,6 +177,7 @@ void addIso15693Command(CLI::App& app, Pass& chosen) {
         addRange(*command, read->start, read->count, "Number of blocks");
         auto addressing = addAddressing(*command, read->mode);
         command->callback([&chosen, read, addressing] {
+            addressing->settle(UidPlace::IfAddressed);
             read->mode = addressing->mode;
             read->uid = addressing->uid;
             chosen = operationPass(securityStatus(*read));

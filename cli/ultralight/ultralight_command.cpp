@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cards/ultralight/ultralight_commands.h"
+#include "cli/argument_checks.h"
 #include "cli/commands.h"
 #include "cli/operation_pass.h"
 
@@ -26,7 +27,7 @@ void addPageOption(CLI::App& command, int& page, const std::string& what) {
     command
         .add_option("PAGE", page,
                     what + ", decimal 0 to 255 (default " + std::to_string(page) + ")")
-        ->check(CLI::Range(0, kLastPage));
+        ->transform(wholeNumberIn(0, kLastPage));
 }
 
 void addReadCommand(CLI::App& ultralight, Pass& chosen) {

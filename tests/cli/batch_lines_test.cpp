@@ -62,6 +62,18 @@ TEST_F(BatchLinesTest, LinesAreNumberedAndCommentsLeftOut) {
          "# c\n  \t\n  # c\nx # not a comment\n",
          {{4, "x # not a comment"}}},
         {"empty", "", {}},
+        {"byte order mark",
+         "\xEF\xBB\xBF"
+         "a\nb\n",
+         {{1, "a"}, {2, "b"}}},
+        {"byte order mark before a comment", "\xEF\xBB\xBF# c\nb", {{2, "b"}}},
+        {"a mark past the start is the line's",
+         "a\n\xEF\xBB\xBF"
+         "b",
+         {{1, "a"},
+          {2,
+           "\xEF\xBB\xBF"
+           "b"}}},
         {"longest",
          longest + "\n" + longest + "\r\n" + longest,
          {{1, longest}, {2, longest}, {3, longest}}},

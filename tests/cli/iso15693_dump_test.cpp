@@ -2,10 +2,15 @@
 // another, one tag by --uid, the lock marks and the NDEF text, the files it writes, one a tag,
 // read back against what it printed, and what it refuses before the first exchange.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -225,6 +230,121 @@ TEST_F(Iso15693DumpCliTest, UnwritableTargetIsRefusedBeforeTheTagsAreRead) {
     EXPECT_EQ(taken.status, 64);
     EXPECT_EQ(exchangesOf(taken), 1u) << "the inventory alone";
     EXPECT_FALSE(fs::exists(path("tags-" + kNdefUid + ".json")));
+}
+
+// A field of `tags` tags of `blocks` blocks, their UIDs E0 04 01 00 00 00 and the tag's number.
+std::string fieldOfTags(int tags, int blocks = 64) {
+    std::string cards;
+    for (int n = 0; n < tags; ++n) {
+        char uid[32];
+        std::snprintf(uid, sizeof uid, "E0 04 01 00 00 00 %02X %02X", n >> 8, n & 0xFF);
+        cards += std::string(cards.empty() ? "" : ", ") + R"({"family": "iso15693", "uid": ")" +
+                 uid + R"(", "block_count": )" + std::to_string(blocks) + "}";
+    }
+    return R"({"cards": [)" + cards + "]}";
+}
+
+// One inventory reply holds 23 tags at most: a field of more is dumped only in part, and the
+// dump says so and ends with 3.
+TEST_F(Iso15693DumpCliTest, AFieldOfMoreTagsThanOneReplyHoldsIsSaidIncomplete) {
+    const std::string fullReply =
+        "the inventory reply holds 23 tags, as many as one reply can: 23 dumped; more tags in "
+        "the field, if any, were not";
+    struct Case {
+        int tags;
+        int status;
+        std::size_t dumped;
+        bool saysSo;
+    };
+    const Case cases[] = {{22, 0, 22, false}, {23, 3, 23, true}, {300, 3, 23, true}};
+    for (const Case& c : cases) {
+        std::ofstream(path("field.json")) << fieldOfTags(c.tags);
+        const ProgramRun run =
+            runRfidctl({"--sim=" + path("field.json"), "iso15693", "dump", "-o", path("t.bin")});
+        EXPECT_EQ(run.status, c.status) << c.tags << run.err;
+        const Lines lines = shownLines(run.out);
+        EXPECT_EQ(static_cast<std::size_t>(std::count_if(
+                      lines.begin(), lines.end(),
+                      [](const std::string& line) { return line.starts_with("tag E0 04 01"); })),
+                  c.dumped)
+            << c.tags;
+        EXPECT_EQ(holds(lines, fullReply), c.saysSo) << c.tags;
+        if (c.saysSo) {
+            EXPECT_EQ(lines.back(), fullReply) << c.tags;
+        }
+        // The tags that were read are written all the same.
+        EXPECT_TRUE(fs::exists(path("t-E004010000000015.bin"))) << c.tags;
+    }
+}
+
+// A target that is no regular file takes every tag's image, one after another, and no file is
+// made beside it; "-" names no file to name the tags' files after and is refused before the
+// first exchange.
+TEST_F(Iso15693DumpCliTest, ATargetThatIsNoRegularFileTakesEveryTag) {
+    const ProgramRun toStdout = runRfidctl({kThreeTags, "iso15693", "dump", "-o", "/dev/stdout"});
+    EXPECT_EQ(toStdout.status, 0) << toStdout.err;
+    std::size_t images = 0;
+    for (std::size_t at = toStdout.out.find("\"family\": \"iso15693\""); at != std::string::npos;
+         at = toStdout.out.find("\"family\": \"iso15693\"", at + 1)) {
+        ++images;
+    }
+    EXPECT_EQ(images, 3u) << toStdout.out;
+    for (const std::string& uid : {kNdefUid, kLockedUid, kLargeUid}) {
+        EXPECT_FALSE(fs::exists("/dev/stdout-" + uid)) << uid;
+        EXPECT_FALSE(fs::exists("/dev/null-" + uid)) << uid;
+    }
+    const ProgramRun toNull = runRfidctl({kThreeTags, "iso15693", "dump", "-o", "/dev/null"});
+    EXPECT_EQ(toNull.status, 0) << toNull.err;
+    EXPECT_NE(toNull.out.find("wrote /dev/null: "), std::string::npos);
+
+    // A FIFO: its reader gets the three tags' blocks, 28, 28 and 64 of 4 bytes.
+    const std::string fifo = path("tags.bin");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // Opened before the dump, without waiting for a writer; what the dump writes waits in it.
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const ProgramRun toFifo = runRfidctl({kThreeTags, "iso15693", "dump", "-o", fifo});
+    std::string received(4096, '\0');
+    const ssize_t got = ::read(reader, received.data(), received.size());
+    ::close(reader);
+    received.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    EXPECT_EQ(toFifo.status, 0) << toFifo.err;
+    EXPECT_EQ(received.size(), 4u * (28 + 28 + 64));
+    EXPECT_EQ(received.substr(4 * 28, 4), "LOCK");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1)
+        << "the FIFO alone";
+
+    const ProgramRun dash = runRfidctl({kThreeTags, "--trace", "iso15693", "dump", "-o", "-"});
+    EXPECT_EQ(dash.status, 64);
+    EXPECT_EQ(dash.out, "");
+    EXPECT_NE(dash.err.find("cannot write -: "), std::string::npos) << dash.err;
+}
+
+// SIGINT, SIGTERM and SIGHUP in the middle of a dump of many tags remove every tag's temporary
+// file, not only one. The dump is held by standard output, a pipe nobody reads, which its traced
+// frames fill.
+TEST_F(Iso15693DumpCliTest, EndingSignalsLeaveNoTemporaryFileOfAnyTag) {
+    std::ofstream(path("field.json")) << fieldOfTags(23, 256);
+    const fs::path out = dir / "out";
+    fs::create_directories(out);
+    const auto temporaryFiles = [&out] {
+        std::size_t count = 0;
+        for (const auto& entry : fs::directory_iterator(out)) {
+            count += entry.path().filename().string().starts_with(".") ? 1 : 0;
+        }
+        return count;
+    };
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        testing::HeldRun run =
+            testing::startRfidctlHeld({"--sim=" + path("field.json"), "--trace", "iso15693", "dump",
+                                       "-o", (out / "tags.json").string()},
+                                      60000);
+        EXPECT_TRUE(run.filled) << "the dump did not fill its output";
+        // Those of the tags not yet written, many at once.
+        EXPECT_GT(temporaryFiles(), 1u) << "a temporary file for each tag while it runs";
+        EXPECT_TRUE(run.endedBy(signal)) << strsignal(signal);
+        EXPECT_EQ(temporaryFiles(), 0u) << strsignal(signal);
+    }
 }
 
 TEST_F(Iso15693DumpCliTest, NoTagInTheFieldWritesNothing) {

@@ -50,6 +50,10 @@ TEST(Iso15693CliTest, PageOperationsPrintTheLogLinesAndExitByTheReply) {
           "--count", "01"},
          0,
          {"操作成功   <T>", "标志位为：00", "读卡返回数据为：4C4F434B", ""}},
+        // A UID without a mode addresses the tag by it.
+        {{kThreeTags, "iso15693", "read", "--uid", kLockedUid, "--start", "00", "--count", "01"},
+         0,
+         {"操作成功   <T>", "标志位为：00", "读卡返回数据为：4C4F434B", ""}},
         {{kThreeTags, "iso15693", "write", "--mode", "uid", "--uid", kLockedUid, "--start", "00",
           "--count", "01", "AA BB CC DD"},
          1,
@@ -72,10 +76,36 @@ TEST(Iso15693CliTest, PageOperationsPrintTheLogLinesAndExitByTheReply) {
     }
 }
 
-TEST(Iso15693CliTest, UnknownModeIsRefusedBeforeAnythingIsSent) {
-    const ProgramRun run = runRfidctl({kThreeTags, "iso15693", "read", "--mode", "addressed"});
-    EXPECT_EQ(run.status, 64) << run.err;
-    EXPECT_EQ(run.out, "");
+// An unknown mode, or a UID the command would not send, is refused before anything is sent.
+TEST(Iso15693CliTest, UnknownModeOrAUidNotSentIsRefused) {
+    const struct {
+        std::vector<std::string> args;
+        std::string says;
+    } cases[] = {
+        {{"read", "--mode", "addressed"}, "--mode"},
+        {{"read", "--mode", "ti", "--uid", kLockedUid},
+         "--uid: a UID is sent only with --mode uid; leave --mode out or give uid"},
+        {{"afi", "lock", "--mode", "philips", "--uid", kLockedUid},
+         "a UID is sent only with --mode uid"},
+        {{"security", "--mode", "other", "--uid", kLockedUid},
+         "a UID is sent only with --mode uid"},
+        {{"lock", "--uid", kLockedUid}, "--uid: this command carries no UID"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {kThreeTags, "--trace", "iso15693"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ProgramRun run = runRfidctl(args);
+        EXPECT_EQ(run.status, 64) << describe(args) << run.err;
+        EXPECT_EQ(run.out, "") << describe(args);
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << describe(args) << run.err;
+    }
+    // A batch's lines are checked one after another by one parser: a line without --uid is not
+    // taken to carry the line before's.
+    const ProgramRun batch = runRfidctl(
+        {kThreeTags, "batch", "-"},
+        "iso15693 read --uid " + kLockedUid + " --start 00 --count 01\niso15693 read --mode ti\n");
+    EXPECT_EQ(batch.status, 1) << batch.err;
+    EXPECT_EQ(batch.err, "");
 }
 
 // A script loops over the tags the inventory lists, selecting each and reading it by the

@@ -171,9 +171,10 @@ TEST(ListenTest, BurstComesInBlocksOfTheLimit) {
     EXPECT_EQ(listener.process.wait(), 0) << listener.err();
 }
 
-// Stopped while a message is still being gathered, it prints what had arrived first.
+// Stopped while a message is still being gathered, it prints what had arrived first. SIGHUP,
+// its terminal closed, ends it as the others do, so that its lock file goes.
 TEST(ListenTest, StopsCleanlyOnSignalsPrintingWhatArrived) {
-    for (const int signal : {SIGINT, SIGTERM}) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         SerialReaderProcess reader({"s50:12345678", "pause:10000"});
         Listener listener(reader.path());
         ASSERT_TRUE(reader.waitForStep("s50:12345678"));

@@ -6,14 +6,11 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -21,7 +18,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "cli/program_run.h"
@@ -774,36 +770,11 @@ TEST_F(MifareDumpTargetTest, EndingSignalsLeaveNoTemporaryFile) {
     const std::string keyList = file("many-keys.txt", keys);
     const std::string target = path("dump.bin");
     for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
-        int out[2];
-        ASSERT_EQ(::pipe(out), 0);
-        std::vector<std::string> args = {RFIDCTL_PATH, kS50Field, "--trace", "mifare", "dump",
-                                         "--keys",     keyList,   "-o",      target};
-        std::vector<char*> argv;
-        for (std::string& arg : args) {
-            argv.push_back(arg.data());
-        }
-        argv.push_back(nullptr);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::dup2(out[1], STDOUT_FILENO);
-            ::close(out[0]);
-            ::execv(RFIDCTL_PATH, argv.data());
-            ::_exit(127);
-        }
-        ::close(out[1]);
-        int waiting = 0;
-        for (int i = 0; i < 1000 && waiting < 60000; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            ::ioctl(out[0], FIONREAD, &waiting);
-        }
-        EXPECT_GE(waiting, 60000) << "the dump did not fill its output";
+        testing::HeldRun run = testing::startRfidctlHeld(
+            {kS50Field, "--trace", "mifare", "dump", "--keys", keyList, "-o", target}, 60000);
+        EXPECT_TRUE(run.filled) << "the dump did not fill its output";
         EXPECT_EQ(leftovers().size(), 1u) << "the dump's temporary file is there while it runs";
-        ::kill(child, signal);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ::close(out[0]);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << strsignal(signal);
+        EXPECT_TRUE(run.endedBy(signal)) << strsignal(signal);
         EXPECT_EQ(leftovers(), std::vector<std::string>{}) << strsignal(signal);
         EXPECT_FALSE(fs::exists(target));
     }
@@ -1170,6 +1141,8 @@ TEST_F(MifareCliTest, DecodeTrailersAndValueBlocks) {
 // Wrong usage sends nothing and says what is wrong.
 TEST_F(MifareCliTest, WrongUsageExits64) {
     const std::string badKeys = file("bad.txt", "FFFFFFFFFFFF\nFFFF FFFF FFFF FF\n");
+    const std::string keyFolder = path("keys");
+    fs::create_directories(keyFolder);
     struct Case {
         std::vector<std::string> args;
         std::string says;
@@ -1188,6 +1161,8 @@ TEST_F(MifareCliTest, WrongUsageExits64) {
         {{"mifare", "dump", "--size", "2k"}, "--size"},
         {{"mifare", "dump", "--keys", badKeys}, badKeys + ": line 2: a key is 12 hex digits"},
         {{"mifare", "dump", "--keys", path("none.txt")}, "cannot read " + path("none.txt")},
+        {{"mifare", "dump", "--keys", keyFolder}, "cannot read " + keyFolder + ": it is a folder"},
+        {{"mifare", "read", "--key", "\xFF\xFE"}, "\\xFF\\xFE is not 6 bytes in hex"},
         {{"mifare", "restore"}, "FILE"},
         {{"mifare", "restore", path("x.bin"), "--keys", badKeys}, "line 2"},
     };

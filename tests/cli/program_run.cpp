@@ -1,16 +1,20 @@
 #include "cli/program_run.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 extern char** environ;
 
@@ -94,6 +98,48 @@ ProgramRun runRfidctl(const std::vector<std::string>& args, const std::string& i
     run.err = readFile(err);
     fs::remove_all(dir);
     return run;
+}
+
+HeldRun startRfidctlHeld(const std::vector<std::string>& args, int bytes) {
+    int out[2];
+    if (::pipe(out) != 0) {
+        throw std::runtime_error("cannot make a pipe");
+    }
+    std::vector<std::string> argStrings{RFIDCTL_PATH};
+    argStrings.insert(argStrings.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : argStrings) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_adddup2(&files, out[1], 1);
+    posix_spawn_file_actions_addclose(&files, out[0]);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    ::close(out[1]);
+    if (spawned != 0) {
+        ::close(out[0]);
+        throw std::runtime_error("cannot start " + argStrings[0]);
+    }
+    HeldRun run{pid, out[0]};
+    int waiting = 0;
+    for (int i = 0; i < 1000 && waiting < bytes; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ::ioctl(run.out, FIONREAD, &waiting);
+    }
+    run.filled = waiting >= bytes;
+    return run;
+}
+
+bool HeldRun::endedBy(int signal) {
+    ::kill(pid, signal);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(out);
+    return WIFSIGNALED(status) && WTERMSIG(status) == signal;
 }
 
 std::vector<std::string> shownLines(const std::string& out) {

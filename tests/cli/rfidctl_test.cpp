@@ -168,7 +168,7 @@ TEST(RfidctlTest, RepeatedRunsEndWithTheirTally) {
           "通讯错误，没有接收到数据..   <T>", ""},
          "rfidctl: 3 passes, 3 failed (status 01: 0, no reply: 3, damaged: 0), "},
     };
-    const std::regex rate(R"([0-9]+\.[0-9] passes/s\n)");
+    const std::regex rate(R"(([0-9]+\.[0-9]|—) passes/s\n)");
     for (const auto& c : cases) {
         const auto run = runRfidctl(c.args);
         EXPECT_EQ(run.status, c.status) << describe(c.args);
@@ -455,6 +455,14 @@ TEST_F(RfidctlFileTest, SimulatorFieldIsLoadedBeforeTheCommand) {
     EXPECT_EQ(refused.out, "");
     EXPECT_NE(refused.err.find("adress"), std::string::npos) << refused.err;
 
+    // a description that is no UTF-8 text is named with its bytes escaped
+    const std::string notText =
+        file("not-text.json", "{\"reader\": {\"address\": \"\xFF\x1B[2J\"}}");
+    const auto escaped = runRfidctl({"--sim=" + notText, "serial", "get"});
+    EXPECT_EQ(escaped.status, 64);
+    EXPECT_NE(escaped.err.find("\\xFF"), std::string::npos) << escaped.err;
+    EXPECT_EQ(escaped.err.find_first_of("\xFF\x1B"), std::string::npos) << escaped.err;
+
     // only the simulated reader can load a field
     const auto notSimulated =
         runRfidctl({"--sim=" + field, "--library", "/nonexistent/lib.so", "serial", "get"});
@@ -616,12 +624,17 @@ TEST_F(RfidctlFileTest, WrongBatchLineExits64BeforeAnythingRuns) {
         // 4096 bytes are taken, with or without a CR before the line feed
         {"#" + std::string(4095, 'x') + "\r\n#" + std::string(4095, 'x') + "\nbogus\n", "line 3"},
         {"", "no command"},
+        // bytes that are no text are repeated escaped
+        {"mifare read --key \xFF\xFE\n", "line 1: --key: \\xFF\\xFE is not 6 bytes in hex"},
+        {"address get\naddress get \xC3(\x1B[2J\n",
+         "line 2: The following argument was not expected: \\xC3(\\x1B[2J"},
     };
     for (const Case& c : cases) {
         const auto run = runRfidctl({"--sim", "batch", "-"}, c.script);
         EXPECT_EQ(run.status, 64) << c.script;
         EXPECT_EQ(run.out, "") << c.script;
         EXPECT_NE(run.err.find(c.says), std::string::npos) << c.script << "\n" << run.err;
+        EXPECT_EQ(run.err.find_first_of("\xFF\xC3\x1B"), std::string::npos) << run.err;
     }
 }
 

@@ -87,11 +87,24 @@ TEST_F(UltralightCliTest, PageOperationsPrintTheLogLinesAndExitByTheReply) {
 }
 
 TEST_F(UltralightCliTest, PageNumberIsCheckedBeforeAnythingIsSent) {
-    for (const char* page : {"256", "-1", "0A"}) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"256", "256 is not a whole number from 0 to 255"},
+        {"-1", ""},
+        {"0A", "0A is not a whole number from 0 to 255"},
+        {"4 5", "4 5 is not a whole number from 0 to 255"},
+        {"", " is not a whole number from 0 to 255"},
+    };
+    for (const auto& [page, says] : cases) {
         const ProgramRun run = runRfidctl({kField, "--trace", "ultralight", "read", page});
         EXPECT_EQ(run.status, 64) << page << run.err;
         EXPECT_EQ(run.out, "") << page;
+        EXPECT_NE(run.err.find(says), std::string::npos) << page << run.err;
     }
+    // Blanks around the number, as a script's quoting leaves them, are no part of it.
+    const ProgramRun blanks = runRfidctl({kField, "ultralight", "read", " 4 "});
+    EXPECT_EQ(blanks.status, 0) << blanks.err;
+    EXPECT_EQ(shownLines(blanks.out),
+              shownLines(runRfidctl({kField, "ultralight", "read", "4"}).out));
 }
 
 // A halted card answers only "All"; the write is read back.

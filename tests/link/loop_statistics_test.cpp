@@ -75,10 +75,13 @@ TEST(LoopStatisticsText, SaysPassesFailuresByKindAndRate) {
         {{0, {}, 0},
          "0 passes, 0 failed (status 01: 0, no reply: 0, damaged: 0), 0.0 passes/s",
          "循环 0 次  失败 0（读写器报告失败 0，无应答 0，应答损坏 0）  0.0 次/秒"},
-        // Passes within the same millisecond have no rate yet.
+        // Passes within the same millisecond have no rate the clock can measure.
         {{3, {3, 0, 0, 0}, 0},
-         "3 passes, 0 failed (status 01: 0, no reply: 0, damaged: 0), 0.0 passes/s",
-         "循环 3 次  失败 0（读写器报告失败 0，无应答 0，应答损坏 0）  0.0 次/秒"},
+         "3 passes, 0 failed (status 01: 0, no reply: 0, damaged: 0), — passes/s",
+         "循环 3 次  失败 0（读写器报告失败 0，无应答 0，应答损坏 0）  — 次/秒"},
+        {{3, {3, 0, 0, 0}, 1},
+         "3 passes, 0 failed (status 01: 0, no reply: 0, damaged: 0), 3000.0 passes/s",
+         "循环 3 次  失败 0（读写器报告失败 0，无应答 0，应答损坏 0）  3000.0 次/秒"},
         {{12000000000, {0, 1, 2, 3}, 1600},
          "12000000000 passes, 6 failed (status 01: 1, no reply: 2, damaged: 3), "
          "7500000000.0 passes/s",

@@ -60,6 +60,20 @@ TEST(SerialHandOff, WaitingIsBoundedAndTheGapMarked) {
     EXPECT_EQ(handOff.bytesPut(), 6U * 103);
 }
 
+// The bound on what waits, at the bound and one past it: 32 blocks, 64 KiB of full ones.
+TEST(SerialHandOff, ThirtyTwoBlocksWaitTheThirtyThirdIsDropped) {
+    for (const std::size_t put : {std::size_t{32}, std::size_t{33}}) {
+        SerialHandOff handOff;
+        for (std::size_t i = 0; i < put; ++i) {
+            handOff.put(blockOf(6), 0);
+        }
+        EXPECT_EQ(handOff.waitingBlocks(), 32U) << put;
+        const SerialHandOff::Taken taken = handOff.take();
+        EXPECT_EQ(taken.blocks.size(), 32U) << put;
+        EXPECT_EQ(taken.droppedBytes, 6U * (put - 32)) << put;
+    }
+}
+
 struct RateCase {
     const char* name;
     std::int64_t everyMs;  // a full block this often, taken at once

@@ -6,6 +6,7 @@
 #include "link/log_line.h"
 #include "link/reply.h"
 #include "link/time_stamp.h"
+#include "link/utf8_validity.h"
 
 namespace rfid {
 namespace {
@@ -109,6 +110,28 @@ TEST(DisplayLines, LineBreaksInsideALineBecomeLinesOfTheView) {
     EXPECT_EQ(displayLines("\r"), (Lines{"", ""}));
     EXPECT_EQ(displayLines("a\rb\nc"), (Lines{"a", "b", "c"}));
     EXPECT_EQ(displayLines(""), (Lines{""}));
+}
+
+// Text from files and arguments in a message: characters stay, what is no character or steers a
+// terminal is escaped, and the result is always UTF-8.
+TEST(PrintableText, EscapesWhatIsNoCharacterAndControls) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"plain ASCII", "plain ASCII"},
+        {"卡号 ü €", "卡号 ü €"},
+        {"tab\tand\nline feed", "tab\tand\nline feed"},
+        {"\xFF\xFE", "\\xFF\\xFE"},
+        {"\xC3(", "\\xC3("},                      // a lead byte without its continuation
+        {"\xE5\x8D", "\\xE5\\x8D"},               // a character cut short
+        {"\xC0\xAF", "\\xC0\\xAF"},               // an overlong "/"
+        {"\xED\xA0\x80", "\\xED\\xA0\\x80"},      // a surrogate
+        {"\x1B[2J\r\x7F", "\\x1B[2J\\x0D\\x7F"},  // a terminal's escape, CR, DEL
+        {std::string("a\0b", 3), "a\\x00b"},
+        {"", ""},
+    };
+    for (const auto& [bytes, text] : cases) {
+        EXPECT_EQ(printableText(bytes), text) << text;
+        EXPECT_TRUE(isValidUtf8(printableText(bytes))) << text;
+    }
 }
 
 }  // namespace

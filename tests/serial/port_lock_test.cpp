@@ -1,10 +1,12 @@
 #include "serial/port_lock.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -85,6 +87,41 @@ TEST_F(PortLockTest, ALockMarksThePortUntilItEnds) {
         EXPECT_EQ(portHolder("/dev/ttyUSB1", folders()), 0);
     }
     EXPECT_FALSE(fs::exists(folder / "LCK..ttyUSB0"));
+}
+
+// A signal that ends the program (the window's SIGTERM at logout, a closed terminal) takes its
+// locks with it: left behind, a lock would name a process id that may later be another
+// program's. The program still ends by the signal.
+TEST_F(PortLockTest, EndingSignalsRemoveTheLocks) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const PortLock first("/dev/ttyUSB0", folders());
+            const PortLock second("/dev/pts/3", folders());
+            const char taken = first.taken() && second.taken() ? 'y' : 'n';
+            if (::write(ready[1], &taken, 1) != 1) {
+                ::_exit(2);
+            }
+            ::pause();
+            ::_exit(1);
+        }
+        ::close(ready[1]);
+        char taken = 0;
+        ASSERT_EQ(::read(ready[0], &taken, 1), 1) << strsignal(signal);
+        ::close(ready[0]);
+        EXPECT_EQ(taken, 'y') << strsignal(signal);
+        EXPECT_TRUE(fs::exists(folder / "LCK..ttyUSB0")) << strsignal(signal);
+        EXPECT_TRUE(fs::exists(folder / "LCK..pts_3")) << strsignal(signal);
+        ::kill(child, signal);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << strsignal(signal);
+        EXPECT_FALSE(fs::exists(folder / "LCK..ttyUSB0")) << strsignal(signal);
+        EXPECT_FALSE(fs::exists(folder / "LCK..pts_3")) << strsignal(signal);
+    }
 }
 
 TEST_F(PortLockTest, AStaleLockIsReplacedAndALiveOneKept) {

@@ -101,6 +101,19 @@ const std::vector<TypeBScene> kScenes = {
       {"27", kUnsupported},
       {sendData("0036000008"), "00 | 6D00"},
       {"09", "00 | 0C " + kPlainAtqb}}},
+    // A REQB's AFI: 00 calls every card, X0 every card of family X, any other value only the
+    // card of exactly that AFI (0Y: proprietary sub-family Y).
+    {"RequestAfiCallsTheCardsFamily",
+     fieldOf({R"({"family": "typeb", "pupi": ")" + kPlainPupi +
+              R"(", "application_data": "13 3C 9A 01", "protocol_info": "00 71 81"})"}),
+     {{"0B" + kPlainPupi, "00"},
+      {"0D 03 05 00 00", "00 | 50" + kPlainPupi + "133C9A01007181"},
+      {"0D 03 05 10 00", "00 | 50" + kPlainPupi + "133C9A01007181"},
+      {"0D 03 05 13 00", "00 | 50" + kPlainPupi + "133C9A01007181"},
+      {"0D 03 05 14 00", "01 82"},
+      {"0D 03 05 20 00", "01 82"},
+      {"0D 03 05 03 00", "01 82"},
+      {"0D 03 05 01 00", "01 82"}}},
     {"SeveralCardsTheLowestPupiAnswersWhateverTheOrder",
      fieldOf({kPlain, kIdentity}),
      {{"09", "00 | 0C " + kAtqb},

@@ -83,6 +83,26 @@ TEST(ImageFileTest, EachFormatKeepsWhatItCan) {
     EXPECT_EQ(writeImage(ImageFormat::Raw, image).size(), 1024u);
 }
 
+// Lines end at LF, CR LF or a CR alone, whichever editor wrote the file.
+TEST(ImageFileTest, LineFilesReadWithAnyLineEnd) {
+    const CardImage image = partialImage();
+    for (const ImageFormat format : {ImageFormat::Eml, ImageFormat::Text}) {
+        const std::string lines = writeImage(format, image);
+        const ImageReading expected = readImage(format, lines, kShapes);
+        ASSERT_EQ(expected.error, "") << formatName(format);
+        for (const std::string ending : {"\r\n", "\r"}) {
+            std::string text;
+            for (const char c : lines) {
+                text += c == '\n' ? ending : std::string(1, c);
+            }
+            const ImageReading reading = readImage(format, text, kShapes);
+            ASSERT_EQ(reading.error, "") << formatName(format) << " " << ending.size();
+            EXPECT_EQ(*reading.image, *expected.image)
+                << formatName(format) << " " << ending.size();
+        }
+    }
+}
+
 TEST(ImageFileTest, JsonImageNamesItsFields) {
     CardImage image = partialImage();
     image.dumpedAt = "2026-12-15T22:47:06Z";
@@ -106,6 +126,12 @@ TEST(ImageFileTest, DamagedOrForeignFilesAreRefused) {
     }();
     std::string badKey = writeImage(ImageFormat::Json, partialImage());
     badKey.replace(badKey.find("\"key_a\": \"04 05"), 15, "\"key_a\": \"04 06");
+    const std::string json = writeImage(ImageFormat::Json, partialImage());
+    const std::string firstBlock = "\"01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10\"";
+    std::string extraBlock = json;
+    extraBlock.insert(extraBlock.find(firstBlock), "null, ");
+    std::string longBlock = json;
+    longBlock.insert(longBlock.find(firstBlock) + firstBlock.size() - 1, " 11");
     struct Case {
         ImageFormat format;
         std::string content;
@@ -122,6 +148,8 @@ TEST(ImageFileTest, DamagedOrForeignFilesAreRefused) {
          "line 2: only hex digits, - and blanks may stand in a 16-byte line"},
         {ImageFormat::Eml, "001122334455667788\n",
          "line 1: a line holds 32 hex digits or dashes, this one 18"},
+        {ImageFormat::Eml, "00112233445566778899AABBCCDDEEFF00\n",
+         "line 1: a line holds 32 hex digits or dashes, this one 34"},
         {ImageFormat::Eml, "0-112233445566778899AABBCCDDEEFF\n", "line 1: byte 1 is half a dash"},
         {ImageFormat::Eml, std::string(300, '0'), "line 1: longer than 200 characters"},
         {ImageFormat::Text, "00112233445566778899AABBCCDDEEFF\n",
@@ -144,6 +172,9 @@ TEST(ImageFileTest, DamagedOrForeignFilesAreRefused) {
          "\"blocks\": []}",
          "blocks: an array of 64 blocks"},
         {ImageFormat::Json, badKey, "sector 0: key A differs from its trailer's bytes"},
+        {ImageFormat::Json, extraBlock, "blocks: an array of 64 blocks"},
+        {ImageFormat::Json, longBlock,
+         "blocks[0]: a line holds 32 hex digits or dashes, this one 34"},
     };
     for (const Case& c : cases) {
         const ImageReading reading = readImage(c.format, c.content, kShapes);

@@ -73,6 +73,57 @@ TEST(NdefTest, AreasAndTheirRecords) {
     }
 }
 
+// Every abbreviation a URI record's first byte stands for, as the NFC Forum's URI record type
+// lists them; the codes past the list are reserved and abbreviate nothing.
+TEST(NdefTest, UriPrefixCodes) {
+    const std::vector<std::string> prefixes = {
+        "",
+        "http://www.",
+        "https://www.",
+        "http://",
+        "https://",
+        "tel:",
+        "mailto:",
+        "ftp://anonymous:anonymous@",
+        "ftp://ftp.",
+        "ftps://",
+        "sftp://",
+        "smb://",
+        "nfs://",
+        "ftp://",
+        "dav://",
+        "news:",
+        "telnet://",
+        "imap:",
+        "rtsp://",
+        "urn:",
+        "pop:",
+        "sip:",
+        "sips:",
+        "tftp:",
+        "btspp://",
+        "btl2cap://",
+        "btgoep://",
+        "tcpobex://",
+        "irdaobex://",
+        "file://",
+        "urn:epc:id:",
+        "urn:epc:tag:",
+        "urn:epc:pat:",
+        "urn:epc:raw:",
+        "urn:epc:",
+        "urn:nfc:",
+    };
+    for (int code = 0; code <= 0xFF; ++code) {
+        const std::string prefix = code < static_cast<int>(prefixes.size())
+                                       ? prefixes[static_cast<std::size_t>(code)]
+                                       : "";
+        const std::string area =
+            "03 06 D1 01 02 55 " + hexByte(static_cast<std::uint8_t>(code)) + " 78 FE";
+        EXPECT_EQ(describe(area), Lines{"record 1: URI " + prefix + "x"}) << code;
+    }
+}
+
 TEST(NdefTest, LongTextIsCutAndManyRecordsAreCounted) {
     // A text record of 300 letters.
     std::string area = "03 FF 01 36 C1 01 00 00 01 2F 54 02 65 6E";

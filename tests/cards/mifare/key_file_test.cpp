@@ -25,6 +25,9 @@ TEST(KeyFileTest, KeysAreRead) {
         {"blanks, tabs and lower case", "a0 a1 a2\ta3 a4a5\n 4D3A99C351DD \n", {kA0, k4D}},
         {"comments and blank lines", "# keys\n\n  # indented\nA0A1A2A3A4A5 # MAD key\n\n", {kA0}},
         {"CR LF and no final line end", "FFFFFFFFFFFF\r\n4D3A99C351DD", {kFF, k4D}},
+        {"CR alone, as old Mac editors end lines",
+         "# keys\rFFFFFFFFFFFF\r4D3A99C351DD\r",
+         {kFF, k4D}},
         {"byte order mark",
          "\xEF\xBB\xBF"
          "FFFFFFFFFFFF\n",
@@ -51,6 +54,8 @@ TEST(KeyFileTest, ABadLineRefusesTheFileNamingTheLine) {
         {"eleven digits", "FFFFFFFFFFFF\nFFFFFFFFFFF\n",
          "line 2: a key is 12 hex digits (6 bytes), this line has 11"},
         {"thirteen digits, counted after CR LF lines", "# k\r\n\r\nFFFFFFFFFFFF0\r\n",
+         "line 3: a key is 12 hex digits (6 bytes), this line has 13"},
+        {"thirteen digits, counted after CR lines", "# k\r\rFFFFFFFFFFFF0\r",
          "line 3: a key is 12 hex digits (6 bytes), this line has 13"},
         {"a separator the file does not know", "FF:FF:FF:FF:FF:FF\n",
          "line 1: only hex digits and blanks may stand before a #"},

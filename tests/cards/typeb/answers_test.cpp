@@ -87,6 +87,74 @@ TEST(TypeBAnswersTest, AtqbInWords) {
     }
 }
 
+// The frame size each code of the ATQB's protocol byte stands for (ISO/IEC 14443-3); D to F
+// are reserved.
+TEST(TypeBAnswersTest, EveryFrameSizeCode) {
+    const std::vector<std::string> sizes = {"16",  "24",  "32",  "40",   "48",   "64",  "96",
+                                            "128", "256", "512", "1024", "2048", "4096"};
+    const std::string digits = "0123456789ABCDEF";
+    for (std::size_t code = 0; code < digits.size(); ++code) {
+        const std::string reply =
+            "AA000E000C5041300A100000000000" + digits.substr(code, 1) + "10000BB";
+        const AtqbWords words = requestReplyWords(reply);
+        ASSERT_EQ(words.fault, "") << code;
+        ASSERT_GE(words.lines.size(), 4u) << code;
+        EXPECT_EQ(words.lines[3],
+                  code < sizes.size()
+                      ? "maximum frame size: " + sizes[code] + " bytes (code " +
+                            digits.substr(code, 1) + ")"
+                      : "maximum frame size: reserved code " + digits.substr(code, 1))
+            << code;
+    }
+}
+
+// Every status word with a meaning of its own (ISO/IEC 7816-4), and the groups that words
+// without one fall back to by their first byte.
+TEST(TypeBAnswersTest, EveryStatusWordMeaning) {
+    const std::pair<std::uint16_t, const char*> cases[] = {
+        {0x9000, "success"},
+        {0x6281, "warning: part of the returned data may be corrupted"},
+        {0x6282, "warning: end of file or record reached before Le bytes"},
+        {0x6283, "warning: the selected file is invalidated"},
+        {0x6581, "error: memory failure"},
+        {0x6700, "wrong length"},
+        {0x6881, "logical channel not supported"},
+        {0x6882, "secure messaging not supported"},
+        {0x6982, "security status not satisfied"},
+        {0x6983, "authentication method blocked"},
+        {0x6984, "referenced data invalidated"},
+        {0x6985, "conditions of use not satisfied"},
+        {0x6986, "command not allowed: no current file"},
+        {0x6A80, "incorrect data in the command"},
+        {0x6A81, "function not supported"},
+        {0x6A82, "file or application not found"},
+        {0x6A83, "record not found"},
+        {0x6A84, "not enough memory space in the file"},
+        {0x6A86, "incorrect P1 or P2"},
+        {0x6A88, "referenced data not found"},
+        {0x6B00, "wrong parameters P1 or P2"},
+        {0x6D00, "instruction not supported"},
+        {0x6E00, "class not supported"},
+        {0x6F00, "no precise diagnosis"},
+        // by the first byte
+        {0x6200, "warning: memory unchanged"},
+        {0x6300, "warning: memory changed"},
+        {0x6400, "error: memory unchanged"},
+        {0x6500, "error: memory changed"},
+        {0x6701, "wrong length"},
+        {0x6800, "functions in the class byte not supported"},
+        {0x6892, "functions in the class byte not supported"},
+        {0x6900, "command not allowed"},
+        {0x6A00, "wrong parameters P1 or P2"},
+        {0x6F01, "no precise diagnosis"},
+        {0x6B01, "unknown status word"},
+        {0x9001, "unknown status word"},
+    };
+    for (const auto& [word, meaning] : cases) {
+        EXPECT_EQ(statusWordMeaning(word), meaning) << std::hex << word;
+    }
+}
+
 TEST(TypeBAnswersTest, StatusWords) {
     const struct {
         const char* reply;

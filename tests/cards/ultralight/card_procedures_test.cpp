@@ -36,6 +36,36 @@ bool has(const std::vector<std::string>& lines, const std::string& line) {
 
 class UltralightProcedures : public testing::SimulatedReaderTest {};
 
+// The image of each card holds its whole memory, as the datasheets count its pages, and a page
+// count names its card and no other.
+TEST(UltralightImageShapes, EachCardsWholeMemory) {
+    struct Case {
+        const char* family;
+        const char* label;
+        int pages;
+    };
+    const Case cases[] = {
+        {"ultralight", "Ultralight, 16 pages", 16},
+        {"ntag213", "NTAG213, 45 pages", 45},
+        {"ntag215", "NTAG215, 135 pages", 135},
+        {"ntag216", "NTAG216, 231 pages", 231},
+    };
+    ASSERT_EQ(ultralight::imageShapes().size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const cards::ImageShape& shape = ultralight::imageShapes()[i];
+        EXPECT_EQ(shape.family, c.family);
+        EXPECT_EQ(shape.label, c.label);
+        EXPECT_EQ(shape.unit, "page") << c.family;
+        EXPECT_EQ(shape.unitBytes, 4u) << c.family;
+        EXPECT_EQ(shape.units, c.pages) << c.family;
+        EXPECT_TRUE(shape.sectors.empty()) << c.family;
+        EXPECT_EQ(ultralight::imageShapeOf(c.pages), shape) << c.family;
+        EXPECT_EQ(ultralight::imageShapeOf(c.pages - 1), std::nullopt) << c.family;
+        EXPECT_EQ(ultralight::imageShapeOf(c.pages + 1), std::nullopt) << c.family;
+    }
+}
+
 TEST_F(UltralightProcedures, DumpShowsLocksOtpAndNdef) {
     ASSERT_EQ(control.loadField(kNdefCard), "");
     const ultralight::DumpResult result = ultralight::dumpCard(session, {});
