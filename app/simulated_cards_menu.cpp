@@ -31,7 +31,7 @@ void SimulatedCardsMenu::refresh() {
         entry->setChecked(card.present);
         entry->setToolTip(
             QStringLiteral("勾选：卡在读卡器的场中；取消勾选：拿走这张卡。\n"
-                           "放回的卡是刚进入场中的卡：空闲状态，数据不变。"));
+                           "放回的卡是刚进入场中的卡：上电时的状态，数据不变。"));
         entry->setEnabled(!identifier.isEmpty());
         connect(entry, &QAction::toggled, this, [this, entry, identifier](bool present) {
             const std::string error = control_.setCardPresent(identifier.toStdString(), present);

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <limits>
 
+#include "link/frame.h"
+#include "link/hex_text.h"
 #include "link/utf8_validity.h"
 
 namespace rfid::cli {
@@ -85,6 +87,16 @@ CLI::Validator hexBytes(std::size_t count) {
 void checkHexBytes(const std::string& name, const std::string& text, std::size_t count) {
     if (const std::string error = hexBytesError(text, count); !error.empty()) {
         throw CLI::ValidationError(name, error);
+    }
+}
+
+void checkFitsCommand(const std::string& name, const std::string& what, const std::string& text,
+                      std::size_t others) {
+    const std::size_t room = kMaxCommandBytes - others;
+    if (const std::size_t count = keepHexDigits(text).size() / 2; count > room) {
+        throw CLI::ValidationError(name, what + " holds " + std::to_string(count) +
+                                             " bytes; a command carries at most " +
+                                             std::to_string(room));
     }
 }
 

@@ -23,6 +23,12 @@ CLI::Validator hexBytes(std::size_t count);
 // throws a ValidationError naming `name`.
 void checkHexBytes(const std::string& name, const std::string& text, std::size_t count);
 
+// Bytes typed for a command that carries `others` bytes besides them (its command byte, a count
+// byte): what would not fit one command is refused before anything is sent, so that a batch
+// holding it sends nothing. Throws a ValidationError naming `name` and `what` ("the data").
+void checkFitsCommand(const std::string& name, const std::string& what, const std::string& text,
+                      std::size_t others);
+
 // A whole number option of at least `least`: "--repeat must be 1 or more".
 CLI::Option* addCountOption(CLI::App& app, const std::string& name, int& target, int least,
                             const std::string& help);

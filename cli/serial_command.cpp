@@ -3,10 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "cli/argument_checks.h"
 #include "cli/commands.h"
 #include "cli/operation_pass.h"
-#include "link/frame.h"
-#include "link/hex_text.h"
 #include "settings/system_commands.h"
 
 namespace rfid::cli {
@@ -28,14 +27,7 @@ void addSerialCommand(CLI::App& app, Pass& chosen) {
     set->callback([&chosen, bytes] {
         std::string text =
             bytes->empty() ? std::string(kDefaultSerialText) : CLI::detail::join(*bytes, " ");
-        // The command byte comes first; what does not fit a command is refused here rather than
-        // by the exchange, so that a batch holding it sends nothing.
-        constexpr std::size_t kLongest = kMaxCommandBytes - 1;
-        if (const std::size_t count = keepHexDigits(text).size() / 2; count > kLongest) {
-            throw CLI::ValidationError(
-                "serial set", "the serial number holds " + std::to_string(count) +
-                                  " bytes; a command carries at most " + std::to_string(kLongest));
-        }
+        checkFitsCommand("serial set", "the serial number", text, 1);
         chosen = operationPass(setSerialNumber(text));
     });
 }

@@ -35,7 +35,10 @@ Pass moveCard(std::string identifier, bool present) {
 void addMove(CLI::App& sim, Pass& chosen, const char* name, const char* description, bool present) {
     auto words = std::make_shared<std::vector<std::string>>();
     CLI::App* move = sim.add_subcommand(name, description);
-    move->add_option("UID", *words, "The card's UID in hex, such as 3E5A91C7 or 3E 5A 91 C7")
+    move->add_option("UID", *words,
+                     "The card's identifier in hex, such as 3E5A91C7 or 3E 5A 91 C7: its UID (an "
+                     "ISO15693 tag's E0 first, as inventory prints it), a Type B card's PUPI, an "
+                     "identity card's number")
         ->required();
     move->callback([&chosen, words, present] {
         std::string identifier;
@@ -58,8 +61,8 @@ void addSimCommand(CLI::App& app, Pass& chosen) {
     sim->require_subcommand(1);
     addMove(*sim, chosen, "remove", "Take the card with this UID out of the field", false);
     addMove(*sim, chosen, "add",
-            "Put the card with this UID back into the field: it comes back idle, its memory as "
-            "it was",
+            "Put the card with this UID back into the field: it comes back as it powers up "
+            "(idle, or ready), its memory as it was",
             true);
 }
 

@@ -19,7 +19,8 @@ namespace {
 constexpr int kReadBufferSize = rfid::kReplyBufferBytes;
 
 // The fields an input may start on: none, one S50 with a sector under keys of its own, two
-// S50 cards, one S70, an identity card with a plain Type B card.
+// S50 cards, one S70, an identity card with a plain Type B card, two ISO15693 tags with an
+// NTAG213.
 constexpr const char* kFields[] = {
     nullptr,
     R"({"cards": [{"family": "mifare-s50", "uid": "3E 5A 91 C7", "values": {"4": 34816},
@@ -30,6 +31,9 @@ constexpr const char* kFields[] = {
     R"({"cards": [{"family": "mifare-s70", "uid": "8C 21 D4 07", "values": {"128": -5}}]})",
     R"({"cards": [{"family": "identity-card", "pupi": "41 30 0A 10"},
                   {"family": "typeb", "pupi": "5A 42 7E 01"}]})",
+    R"({"cards": [{"family": "iso15693", "uid": "E0 04 01 00 11 11 11 11", "afi": "12"},
+                  {"family": "iso15693", "uid": "E0 07 00 00 22 22 22 22"},
+                  {"family": "ultralight", "page_count": 45}]})",
 };
 constexpr std::size_t kFieldCount = sizeof kFields / sizeof kFields[0];
 constexpr unsigned char kUntouched = 0x5A;

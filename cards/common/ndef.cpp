@@ -21,6 +21,8 @@ constexpr std::uint8_t kShortRecord = 0x10;
 constexpr std::uint8_t kIdLength = 0x08;
 constexpr std::uint8_t kTnfMask = 0x07;
 constexpr std::uint8_t kWellKnown = 0x01;
+// The type name format of a record's second and later chunks.
+constexpr std::uint8_t kUnchanged = 0x06;
 
 // The URI record's first payload byte abbreviates the URI's start.
 constexpr std::array<std::string_view, 36> kUriPrefixes = {
@@ -171,14 +173,27 @@ void decodePayload(NdefRecord& record, std::span<const std::uint8_t> type,
 
 NdefMessage decodeNdefMessage(std::span<const std::uint8_t> message) {
     NdefMessage result;
+    // A record sent in chunks: the first chunk names its type, the others follow with type
+    // "unchanged" and no type of their own, the last without the chunk flag. Their payloads
+    // are joined into the one record (bounded by the message they come from).
+    bool inChunks = false;
+    std::span<const std::uint8_t> chunkedType;
+    std::vector<std::uint8_t> joined;
+    // What ends the reading; a record whose chunks stop short is shown undecoded.
+    const auto stop = [&](std::string why) {
+        if (inChunks && result.records.size() == result.recordCount) {
+            result.records.back().whole = false;
+        }
+        result.error = std::move(why);
+        return result;
+    };
     std::size_t at = 0;
     while (at < message.size()) {
         const std::uint8_t header = message[at];
         std::size_t need = 2 + ((header & kShortRecord) != 0 ? 1 : 4) + ((header & kIdLength) != 0);
         if (at + need > message.size()) {
-            result.error = "record " + std::to_string(result.recordCount + 1) +
-                           ": its header runs past the message's end";
-            return result;
+            return stop("record " + std::to_string(result.recordCount + (inChunks ? 0 : 1)) +
+                        ": its header runs past the message's end");
         }
         const std::size_t typeBytes = message[at + 1];
         std::size_t payloadBytes = 0;
@@ -194,28 +209,54 @@ NdefMessage decodeNdefMessage(std::span<const std::uint8_t> message) {
         const std::size_t left = message.size() - field;
         if (typeBytes > left || idBytes > left - typeBytes ||
             payloadBytes > left - typeBytes - idBytes) {
-            result.error = "record " + std::to_string(result.recordCount + 1) +
-                           ": its lengths run past the message's end";
-            return result;
+            return stop("record " + std::to_string(result.recordCount + (inChunks ? 0 : 1)) +
+                        ": its lengths run past the message's end");
         }
         const std::span<const std::uint8_t> type = message.subspan(field, typeBytes);
         const std::span<const std::uint8_t> payload =
             message.subspan(field + typeBytes + idBytes, payloadBytes);
-        ++result.recordCount;
-        if (result.records.size() < kMostListedNdefRecords) {
-            NdefRecord record;
-            record.tnf = header & kTnfMask;
-            record.type = shown(asText(type));
-            record.payloadBytes = payloadBytes;
-            if ((header & kChunk) == 0) {
-                decodePayload(record, type, payload);
+        const bool chunk = (header & kChunk) != 0;
+        // A chunk belongs to the last record counted, kept when it is listed.
+        const bool listed = result.records.size() == result.recordCount;
+        if (inChunks) {
+            if ((header & kTnfMask) != kUnchanged || typeBytes != 0) {
+                return stop("record " + std::to_string(result.recordCount) +
+                            ": a chunk after its first names a type of its own");
             }
-            result.records.push_back(std::move(record));
+            if (listed) {
+                NdefRecord& record = result.records.back();
+                record.payloadBytes += payloadBytes;
+                ++record.chunks;
+                joined.insert(joined.end(), payload.begin(), payload.end());
+                if (!chunk) {
+                    decodePayload(record, chunkedType, joined);
+                }
+            }
+            inChunks = chunk;
+        } else {
+            ++result.recordCount;
+            if (result.records.size() < kMostListedNdefRecords) {
+                NdefRecord record;
+                record.tnf = header & kTnfMask;
+                record.type = shown(asText(type));
+                record.payloadBytes = payloadBytes;
+                if (chunk) {
+                    chunkedType = type;
+                    joined.assign(payload.begin(), payload.end());
+                } else {
+                    decodePayload(record, type, payload);
+                }
+                result.records.push_back(std::move(record));
+            }
+            inChunks = chunk;
         }
         at = field + typeBytes + idBytes + payloadBytes;
         if ((header & kMessageEnd) != 0) {
             break;
         }
+    }
+    if (inChunks) {
+        return stop("record " + std::to_string(result.recordCount) + ": its last chunk is missing");
     }
     return result;
 }
@@ -269,14 +310,18 @@ std::vector<std::string> describeNdefMessage(const NdefMessage& message) {
     for (std::size_t i = 0; i < message.records.size(); ++i) {
         const NdefRecord& record = message.records[i];
         std::string line = "record " + std::to_string(i + 1) + ": ";
-        if (record.tnf == kWellKnown && record.type == "U" && !record.text.empty()) {
+        if (record.whole && record.tnf == kWellKnown && record.type == "U" &&
+            !record.text.empty()) {
             line += "URI " + record.text;
-        } else if (record.tnf == kWellKnown && record.type == "T") {
+        } else if (record.whole && record.tnf == kWellKnown && record.type == "T") {
             line += "text (" + record.language + ") " + record.text;
         } else {
             line += std::string(kTnfNames[record.tnf]) +
                     (record.type.empty() ? "" : " type " + record.type) + ", " +
                     std::to_string(record.payloadBytes) + " bytes";
+        }
+        if (record.chunks > 1) {
+            line += ", joined from " + std::to_string(record.chunks) + " chunks";
         }
         lines.push_back(std::move(line));
     }

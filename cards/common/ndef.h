@@ -22,7 +22,9 @@ struct NdefRecord {
     std::string type;      // shown form of the type
     std::string text;      // a text or URI record's content in clear, shown form; else empty
     std::string language;  // a text record's language code, shown form
-    std::size_t payloadBytes = 0;
+    std::size_t payloadBytes = 0;  // of all its chunks
+    std::size_t chunks = 1;        // a record sent in chunks is joined into one
+    bool whole = true;             // false when the message ends before its last chunk
 };
 
 struct NdefMessage {

@@ -91,6 +91,11 @@ Iso15693Page::Iso15693Page(const PageContext& context, QWidget* parent)
     for (QLineEdit* uid :
          {Edit55, Edit50, Edit19, Edit28, Edit32, Edit36, Edit38, Edit41, Edit43}) {
         uid->setMinimumWidth(180);
+        // The box goes out as typed, and a tag matches the order the air carries.
+        uid->setToolTip(QStringLiteral(
+            "UID least significant byte first (E0 last), as the inventory's "
+            "\"域内的卡片数据为：\" line shows it; the \"第n张卡卡号为：\" lines print it "
+            "reversed"));
     }
     Edit16->setMinimumWidth(120);
 

@@ -4,6 +4,7 @@
 
 #include "cards/common/ndef.h"
 #include "cards/common/ranges.h"
+#include "cards/ultralight/ntag_pages.h"
 #include "link/hex_text.h"
 
 namespace rfid::ultralight {
@@ -48,6 +49,58 @@ std::string spaced(const std::vector<std::uint8_t>& bytes) {
     return text;
 }
 
+std::vector<int> staticLockedPages(const cards::CardImage& image) {
+    std::vector<int> pages;
+    const std::optional<LockBytes> lock = lockBytes(image);
+    if (!lock) {
+        return pages;
+    }
+    for (int page = kOtpPage; page < std::min(kStaticLockPages, image.shape.units); ++page) {
+        if (lockBit(*lock, page)) {
+            pages.push_back(page);
+        }
+    }
+    return pages;
+}
+
+std::vector<std::uint8_t> dynamicLockBytes(const cards::CardImage& image, const NtagPages& ntag) {
+    if (!image.known(ntag.dynamicLock)) {
+        return {};
+    }
+    return image.unitBytes(ntag.dynamicLock);
+}
+
+// The lines of the dynamic lock bytes: the pages they lock, the lock bits they freeze.
+std::vector<std::string> dynamicLockLines(const cards::CardImage& image) {
+    const std::optional<NtagPages> ntag = ntagPages(image.shape.units);
+    if (!ntag) {
+        return {};
+    }
+    const std::vector<std::uint8_t> bytes = dynamicLockBytes(image, *ntag);
+    if (bytes.empty()) {
+        return {};
+    }
+    const std::vector<int> locked = dynamicLockedPages(*ntag, bytes);
+    std::vector<std::string> lines = {"dynamic lock bytes " + hexByte(bytes[0]) + " " +
+                                      hexByte(bytes[1]) + " " + hexByte(bytes[2]) + ": " +
+                                      (locked.empty()
+                                           ? std::string("no page read-only")
+                                           : "read-only " + cards::ranges("page", locked))};
+    std::string frozen;
+    for (int bit = 0; 2 * bit < ntag->lockBits; ++bit) {
+        if (((bytes[2] >> bit) & 1) != 0) {
+            const int last = std::min(2 * bit + 1, ntag->lockBits - 1);
+            frozen += std::string(frozen.empty() ? "" : ", ") + "pages " +
+                      cards::numberText(ntag->firstLockedBy(2 * bit)) + "-" +
+                      cards::numberText(ntag->lastLockedBy(last));
+        }
+    }
+    if (!frozen.empty()) {
+        lines.push_back("frozen: the dynamic lock bits of " + frozen);
+    }
+    return lines;
+}
+
 std::vector<std::string> ndefLines(const cards::CardImage& image) {
     if (image.shape.units <= kOtpPage || !image.known(kOtpPage)) {
         return {};
@@ -65,11 +118,25 @@ std::vector<std::string> ndefLines(const cards::CardImage& image) {
         const std::vector<std::uint8_t> bytes = image.unitBytes(page);
         area.insert(area.end(), bytes.begin(), bytes.end());
     }
+    // The capability container may call the message writable where lock bits say otherwise.
+    std::vector<int> lockedArea;
+    for (const int page : lockedPages(image)) {
+        if (page >= kFirstDataPage && page < kFirstDataPage + areaPages) {
+            lockedArea.push_back(page);
+        }
+    }
+    std::string writing = "writable";
+    if ((cc[3] & 0x0F) != 0) {
+        writing = "read-only";
+    } else if (!lockedArea.empty()) {
+        writing =
+            std::string(std::ssize(lockedArea) == areaPages ? "read-only" : "partly read-only") +
+            " (locked " + cards::ranges("page", lockedArea) + ")";
+    }
     std::vector<std::string> lines = {
         "NDEF: version " + std::to_string(cc[1] >> 4) + "." + std::to_string(cc[1] & 0x0F) +
         ", data area " + std::to_string(cc[2] * 8) + " bytes, " +
-        ((cc[3] & 0xF0) == 0 ? "readable" : "read access " + hexByte(cc[3] >> 4)) + ", " +
-        ((cc[3] & 0x0F) == 0 ? "writable" : "read-only")};
+        ((cc[3] & 0xF0) == 0 ? "readable" : "read access " + hexByte(cc[3] >> 4)) + ", " + writing};
     for (std::string& line : cards::describeNdefArea(area)) {
         lines.push_back(std::move(line));
     }
@@ -79,14 +146,12 @@ std::vector<std::string> ndefLines(const cards::CardImage& image) {
 }  // namespace
 
 std::vector<int> lockedPages(const cards::CardImage& image) {
-    std::vector<int> pages;
-    const std::optional<LockBytes> lock = lockBytes(image);
-    if (!lock) {
-        return pages;
-    }
-    for (int page = kOtpPage; page < std::min(kStaticLockPages, image.shape.units); ++page) {
-        if (lockBit(*lock, page)) {
-            pages.push_back(page);
+    std::vector<int> pages = staticLockedPages(image);
+    if (const std::optional<NtagPages> ntag = ntagPages(image.shape.units)) {
+        const std::vector<std::uint8_t> bytes = dynamicLockBytes(image, *ntag);
+        if (!bytes.empty()) {
+            const std::vector<int> dynamic = dynamicLockedPages(*ntag, bytes);
+            pages.insert(pages.end(), dynamic.begin(), dynamic.end());
         }
     }
     return pages;
@@ -103,6 +168,23 @@ std::string pageMeaning(const cards::CardImage& image, int page) {
         default:
             break;
     }
+    if (const std::optional<NtagPages> ntag = ntagPages(image.shape.units)) {
+        if (page == ntag->dynamicLock) {
+            return "dynamic lock bytes";
+        }
+        if (page == ntag->cfg0()) {
+            return "configuration: mirror, AUTH0";
+        }
+        if (page == ntag->cfg1()) {
+            return "configuration: ACCESS";
+        }
+        if (page == ntag->pwd()) {
+            return "password, read as zeros";
+        }
+        if (page == ntag->pack()) {
+            return "password acknowledge, read as zeros";
+        }
+    }
     const std::vector<int> locked = lockedPages(image);
     const bool readOnly = std::find(locked.begin(), locked.end(), page) != locked.end();
     return std::string(page == kOtpPage ? "OTP" : "data") + (readOnly ? ", read-only" : "");
@@ -111,7 +193,7 @@ std::string pageMeaning(const cards::CardImage& image, int page) {
 std::vector<std::string> describeCard(const cards::CardImage& image) {
     std::vector<std::string> lines;
     if (const std::optional<LockBytes> lock = lockBytes(image)) {
-        const std::vector<int> locked = lockedPages(image);
+        const std::vector<int> locked = staticLockedPages(image);
         std::vector<int> readOnly = {0, 1};
         readOnly.insert(readOnly.end(), locked.begin(), locked.end());
         lines.push_back("lock bytes " + hexByte(lock->lock0) + " " + hexByte(lock->lock1) +
@@ -131,6 +213,9 @@ std::vector<std::string> describeCard(const cards::CardImage& image) {
             line += (i == 0 ? "" : ", ") + frozen[i];
         }
         lines.push_back(frozen.empty() ? "frozen: no lock bits" : line);
+    }
+    for (std::string& line : dynamicLockLines(image)) {
+        lines.push_back(std::move(line));
     }
     if (image.shape.units > kOtpPage && image.known(kOtpPage)) {
         const std::vector<std::uint8_t> otp = image.unitBytes(kOtpPage);

@@ -1,7 +1,8 @@
 #pragma once
-// What a dump shows of an Ultralight card beside its pages: which pages the lock bytes make
-// read-only and which lock bits their block-locking bits freeze, the OTP bits, and, when page 3
-// holds an NFC capability container, the NDEF message in pages 4 on.
+// What a dump shows of an Ultralight card beside its pages: which pages the lock bytes (and an
+// NTAG's dynamic lock bytes) make read-only and which lock bits their block-locking bits
+// freeze, the OTP bits, and, when page 3 holds an NFC capability container, the NDEF message in
+// pages 4 on, read-only where lock bits lock its pages whatever the container says.
 
 #include <string>
 #include <vector>
@@ -13,7 +14,8 @@ namespace rfid::ultralight {
 // What page `page` is ("serial number", "lock bytes", "data, read-only" ...).
 std::string pageMeaning(const cards::CardImage& image, int page);
 
-// The pages that the lock bytes of page 2 make read-only, besides pages 0-1 (always).
+// The pages that the lock bytes of page 2 and the dynamic lock bytes make read-only, besides
+// pages 0-1 (always).
 std::vector<int> lockedPages(const cards::CardImage& image);
 
 // The lines after the pages: lock bytes, OTP, NDEF. Parts whose pages were not read are left

@@ -4,6 +4,7 @@
 
 #include "cards/common/card_link.h"
 #include "cards/common/ranges.h"
+#include "cards/ultralight/ntag_pages.h"
 #include "cards/ultralight/ultralight_commands.h"
 #include "link/hex_text.h"
 #include "link/reply.h"
@@ -30,13 +31,25 @@ RestoreResult restoreCard(Session& session, const cards::CardImage& image,
     RestoreResult result;
     cards::CardLink link(session, [](std::string_view reply) { return replyData(reply, 0, 6); });
 
+    // On the NTAG cards the data pages end at the dynamic lock page. The configuration pages
+    // come with the lock bytes, AUTH0 before ACCESS (whose CFGLCK would freeze AUTH0), after
+    // the lock bits so that AUTH0 guards nothing still to be written. PWD and PACK read as
+    // zeros: a dump never knows them, and they are never written.
+    const std::optional<NtagPages> ntag = ntagPages(image.shape.units);
     std::vector<int> pages;
-    for (int page = kFirstDataPage; page < image.shape.units; ++page) {
+    for (int page = kFirstDataPage; page < (ntag ? ntag->dynamicLock : image.shape.units); ++page) {
         pages.push_back(page);
     }
     if (request.lock) {
         pages.push_back(kOtpPage);
+        if (ntag) {
+            pages.push_back(ntag->dynamicLock);
+        }
         pages.push_back(kLockPage);
+        if (ntag) {
+            pages.push_back(ntag->cfg0());
+            pages.push_back(ntag->cfg1());
+        }
     }
     std::vector<int> unknown;
     cards::CardAnswer answer = cards::CardAnswer::Done;
@@ -51,6 +64,9 @@ RestoreResult restoreCard(Session& session, const cards::CardImage& image,
             // Only the lock bytes take a write to page 2; the rest goes as zeros.
             data[0] = 0;
             data[1] = 0;
+        } else if (ntag && page == ntag->dynamicLock) {
+            // Byte 3 is reserved: the card reads it as BD and wants it written as 00.
+            data[3] = 0;
         }
         answer = link.exchange(
             writePage({request.all, std::to_string(page), hexOf(data)}),
@@ -75,6 +91,20 @@ RestoreResult restoreCard(Session& session, const cards::CardImage& image,
     }
     if (!unknown.empty()) {
         session.addLine("not in the image, left as they are: " + cards::ranges("page", unknown));
+    }
+    if (ntag) {
+        const std::string why = request.lock
+                                    ? "the password and its acknowledge, which the card never "
+                                      "reads back"
+                                    : "the dynamic lock bytes and the configuration only with "
+                                      "--lock, the password and its acknowledge never, as the "
+                                      "card never reads them back";
+        const int first = request.lock ? ntag->pwd() : ntag->dynamicLock;
+        std::vector<int> kept;
+        for (int page = first; page <= ntag->pack(); ++page) {
+            kept.push_back(page);
+        }
+        session.addLine("not written: " + cards::ranges("page", kept) + " (" + why + ")");
     }
     if (stoppedAt >= 0) {
         session.addLine("stopped at page " + cards::numberText(stoppedAt) + ": " +

@@ -1,8 +1,9 @@
 #pragma once
-// Writing a card image back to an Ultralight card: every known page from page 4 on, one write
-// each; pages the image does not know are never written. The OTP page and the lock bytes only
-// when asked, since neither can be undone: after the data pages, OTP first, the lock bytes last
-// so that they lock nothing still to be written.
+// Writing a card image back to an Ultralight card: every known data page from page 4 on, one
+// write each; pages the image does not know are never written. The OTP page, the lock bytes
+// and, on the NTAG cards, the dynamic lock bytes and the configuration pages only when asked,
+// since none can be undone: after the data pages, OTP first, the lock bytes after it so that
+// they lock nothing still to be written. PWD and PACK never: a dump cannot know them.
 
 #include "cards/common/card_image.h"
 #include "cards/common/procedure_outcome.h"
@@ -12,7 +13,7 @@ namespace rfid::ultralight {
 
 struct RestoreRequest {
     bool all = false;   // wake halted cards too
-    bool lock = false;  // write the OTP page and the lock bytes as well
+    bool lock = false;  // write the OTP page, the lock bytes and the configuration as well
 };
 
 struct RestoreResult {

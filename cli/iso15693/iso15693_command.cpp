@@ -1,18 +1,24 @@
 // rfidctl iso15693: the page's operations, with the page's start values as defaults. --mode
-// picks the flag byte as the page's lists do; --uid is carried where the page's row carries it.
+// picks the flag byte as the page's lists do; --uid is carried where the page's row carries it,
+// least significant byte first whichever order it was typed in.
 
 #include "cli/iso15693/iso15693_command.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cctype>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "cards/iso15693/dump.h"
 #include "cards/iso15693/iso15693_commands.h"
 #include "cards/iso15693/uid_rule.h"
 #include "cli/commands.h"
 #include "cli/operation_pass.h"
+#include "link/hex_text.h"
 
 namespace rfid::cli {
 namespace {
@@ -25,6 +31,23 @@ const std::map<std::string, std::string> kModes = {
     {"uid", std::string(kModeUid)},
     {"other", std::string(kModeOther)},
 };
+
+// Every ISO15693 command sends the UID as the air carries it, least significant byte first.
+CLI::Validator airOrderUid() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            const bool hexAndBlanks = std::all_of(text.begin(), text.end(), [](char c) {
+                return std::isxdigit(static_cast<unsigned char>(c)) != 0 || c == ' ';
+            });
+            const std::optional<Uid> uid = typedUid(text);
+            if (!hexAndBlanks || !uid) {
+                return "a UID is 8 bytes in hex, such as E0 04 01 50 2A 6C 31 D4";
+            }
+            text = bytesToHex(std::vector<std::uint8_t>(uid->rbegin(), uid->rend()));
+            return {};
+        },
+        "UID");
+}
 
 struct Addressing {
     std::string mode;
@@ -65,9 +88,13 @@ std::shared_ptr<Addressing> addAddressing(CLI::App& command, std::string_view st
                             std::string(startMode) + ")")
             ->transform(CLI::CheckedTransformer(kModes, CLI::ignore_case));
     addressing->uidOption =
-        command.add_option("--uid", addressing->uid,
-                           "The tag's UID in hex, as the log shows it (either order); without "
-                           "--mode, it sets --mode uid");
+        command
+            .add_option("--uid", addressing->uid,
+                        "The tag's UID, 8 bytes in hex, E0 first as inventory and dump print it: "
+                        "sent least significant byte first, as the air carries it (one typed E0 "
+                        "last, as the inventory's record line shows it, goes as typed); without "
+                        "--mode, it sets --mode uid")
+            ->transform(airOrderUid());
     return addressing;
 }
 

@@ -12,6 +12,7 @@
 #include "cards/typeb/atqb.h"
 #include "cards/typeb/send_data.h"
 #include "cards/typeb/typeb_commands.h"
+#include "cli/argument_checks.h"
 #include "cli/commands.h"
 #include "cli/exit_status.h"
 #include "cli/operation_pass.h"
@@ -95,7 +96,9 @@ void addAttribCommand(CLI::App& parent, Pass& chosen) {
                         "The card's identifier, four bytes in hex, sent as typed (default " +
                             std::string(typeb::kDefaultPupi) + ")");
     command->callback([&chosen, pupi] {
-        chosen = operationPass(typeb::attrib(joined(*pupi, typeb::kDefaultPupi)));
+        const std::string text = joined(*pupi, typeb::kDefaultPupi);
+        checkFitsCommand("typeb attrib", "the PUPI", text, 1);
+        chosen = operationPass(typeb::attrib(text));
     });
 }
 
@@ -107,7 +110,10 @@ void addSendCommand(CLI::App& parent, Pass& chosen) {
                         "The bytes in hex, in one word or several, sent as typed (default " +
                             std::string(typeb::kDefaultSendData) + ", a REQB)");
     command->callback([&chosen, data] {
-        chosen = operationPass(typeb::sendData(joined(*data, typeb::kDefaultSendData)));
+        const std::string text = joined(*data, typeb::kDefaultSendData);
+        // The command byte and the count byte come first.
+        checkFitsCommand("typeb send", "the data", text, 2);
+        chosen = operationPass(typeb::sendData(text));
     });
 }
 

@@ -29,6 +29,7 @@ public:
 
     std::string_view family() const override { return "identity-card"; }
     IdentityCardCommands* identityCard() override { return this; }
+    Bytes identifier() const override { return Bytes(number_.begin(), number_.end()); }
 
     const IdentityBytes& cardNumber() const override { return number_; }
     const IdentityBytes& fileIdentifier() const override { return file_; }

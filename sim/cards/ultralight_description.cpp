@@ -75,6 +75,14 @@ std::unique_ptr<CardModel> makeUltralight(const json& card) {
     memory[2] = {static_cast<std::uint8_t>(uid[3] ^ uid[4] ^ uid[5] ^ uid[6]), kInternalByte,
                  lock[0], lock[1]};
 
+    // The NTAG cards' last pages as they leave the factory: no dynamic lock bit, the mirror off
+    // with strong modulation, AUTH0 past the last page, password FF FF FF FF, PACK 00 00.
+    if (const std::optional<NtagLayout> ntag = ntagLayout(memory.size())) {
+        memory[ntag->dynamicLockPage] = {0x00, 0x00, 0x00, kDynamicLockByte3};
+        memory[ntag->cfg0Page()] = {0x04, 0x00, 0x00, 0xFF};
+        memory[ntag->cfg1Page()] = {0x00, 0x05, 0x00, 0x00};
+        memory[ntag->pwdPage()] = {0xFF, 0xFF, 0xFF, 0xFF};
+    }
     if (const auto it = card.find("pages"); it != card.end()) {
         requireObject(*it, "pages");
         std::set<std::size_t> seen;

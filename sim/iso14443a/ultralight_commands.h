@@ -24,6 +24,7 @@ enum class UltralightAnswer {
     Done,
     NoSuchPage,  // beyond the card's last page
     ReadOnly,    // a UID page, or a page its lock bit has locked
+    Protected,   // a read of a page that the password guards
 };
 
 class UltralightCommands {

@@ -13,7 +13,15 @@ using namespace iso14443a;
 constexpr std::uint8_t kOnePage = 0x01;
 
 std::uint8_t codeFor(UltralightAnswer answer) {
-    return answer == UltralightAnswer::NoSuchPage ? kCodeNoSuchBlock : kCodeLocked;
+    switch (answer) {
+        case UltralightAnswer::NoSuchPage:
+            return kCodeNoSuchBlock;
+        case UltralightAnswer::Protected:
+            // The card answers a NAK where the reader waits for data.
+            return kCodeReceiveError;
+        default:
+            return kCodeLocked;
+    }
 }
 
 }  // namespace

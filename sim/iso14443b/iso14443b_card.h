@@ -5,8 +5,10 @@
 //
 //   Idle --REQB/WUPB--> Ready --ATTRIB with its PUPI--> Active --DESELECT--> Halted --WUPB--> Ready
 //
-// An Active card takes what the reader passes it as the frames of its protocol: a REQB or WUPB
-// (05, AFI, parameter) is answered with the ATQB, anything else is read as a command APDU and
+// A REQB or WUPB (05, AFI, parameter) that the reader passes on reaches every card: those
+// Idle or Ready (and Halted, for WUPB) whose AFI it calls answer with the ATQB and become
+// Ready; an Active card stays silent. An Active card takes anything else as the frames of its
+// protocol: HLTB with its PUPI (50, PUPI) halts it, and the rest is read as a command APDU and
 // answered with data and a status word. The families derive from it and answer the APDUs they
 // know; every card knows SELECT (and has no file to select).
 
@@ -32,6 +34,10 @@ public:
     using ProtocolInfo = std::array<std::uint8_t, 3>;     // bit rates, frame size and type, FWI
 
     const Pupi& pupi() const { return pupi_; }
+    // Named by its PUPI; the identity card by its number, since identity cards share a PUPI.
+    Bytes identifier() const override { return Bytes(pupi_.begin(), pupi_.end()); }
+    // Brought back into the field, the card powers up Idle.
+    void enterField() override { state_ = State::Idle; }
     State state() const { return state_; }
 
     // 50, PUPI, application data, protocol info.
@@ -44,8 +50,13 @@ public:
     // DESELECT: an Active card becomes Halted.
     void deselect();
 
+    // Whether `bytes` are a REQB or WUPB.
+    static bool isRequest(std::span<const std::uint8_t> bytes);
+    // The answer to a REQB or WUPB; nothing when the card stays silent.
+    std::optional<Bytes> request(std::span<const std::uint8_t> bytes);
+
     // The answer of an Active card to what the reader passed it; nothing when it stays silent
-    // (a request for another family).
+    // (a halt for another card).
     std::optional<Bytes> transceive(std::span<const std::uint8_t> bytes);
 
     // The identity card's commands, when the card answers them.

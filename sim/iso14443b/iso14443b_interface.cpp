@@ -1,6 +1,7 @@
 #include "sim/iso14443b/iso14443b_interface.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "sim/iso14443b/identity_card_commands.h"
 
@@ -16,6 +17,14 @@ constexpr std::uint8_t kFileIdentifier = 0x27;
 
 // The identity card's reads answer the length of what follows, then the eight bytes.
 constexpr std::uint8_t kIdentityLength = 8;
+
+// The card of the lowest PUPI; of equal PUPIs the first listed; none when none answered.
+Iso14443BCard* lowestPupi(const std::vector<Iso14443BCard*>& answering) {
+    const auto lowest = std::min_element(
+        answering.begin(), answering.end(),
+        [](const Iso14443BCard* a, const Iso14443BCard* b) { return a->pupi() < b->pupi(); });
+    return lowest == answering.end() ? nullptr : *lowest;
+}
 
 }  // namespace
 
@@ -58,10 +67,10 @@ Reply Iso14443BInterface::execute(std::uint8_t command, std::span<const std::uin
 }
 
 std::vector<Iso14443BCard*> Iso14443BInterface::wakeField() {
-    if (active_ != nullptr) {
-        active_->deselect();
-        active_ = nullptr;
+    for (Iso14443BCard* card : active_) {
+        card->deselect();
     }
+    active_.clear();
     std::vector<Iso14443BCard*> answering;
     for (Iso14443BCard* card : cards_) {
         if (card->wakeUp()) {
@@ -72,11 +81,7 @@ std::vector<Iso14443BCard*> Iso14443BInterface::wakeField() {
 }
 
 Iso14443BCard* Iso14443BInterface::requestCard() {
-    const std::vector<Iso14443BCard*> answering = wakeField();
-    const auto lowest = std::min_element(
-        answering.begin(), answering.end(),
-        [](const Iso14443BCard* a, const Iso14443BCard* b) { return a->pupi() < b->pupi(); });
-    return lowest == answering.end() ? nullptr : *lowest;
+    return lowestPupi(wakeField());
 }
 
 Reply Iso14443BInterface::cardRequest(std::span<const std::uint8_t> data) {
@@ -93,17 +98,23 @@ Reply Iso14443BInterface::cardRequest(std::span<const std::uint8_t> data) {
     return ok(std::move(reply));
 }
 
-Reply Iso14443BInterface::attrib(std::span<const std::uint8_t> data) {
-    if (data.size() != Iso14443BCard::Pupi{}.size()) {
-        return failed(kCodeBadFormat);
-    }
-    for (Iso14443BCard* card : wakeField()) {
-        if (std::equal(data.begin(), data.end(), card->pupi().begin()) && card->attrib()) {
-            active_ = card;
-            return ok();
+bool Iso14443BInterface::activate(const std::vector<Iso14443BCard*>& answering,
+                                  const Iso14443BCard::Pupi& pupi) {
+    for (Iso14443BCard* card : answering) {
+        if (card->pupi() == pupi && card->attrib()) {
+            active_.push_back(card);
         }
     }
-    return failed(kCodeNoCard);
+    return !active_.empty();
+}
+
+Reply Iso14443BInterface::attrib(std::span<const std::uint8_t> data) {
+    Iso14443BCard::Pupi pupi{};
+    if (data.size() != pupi.size()) {
+        return failed(kCodeBadFormat);
+    }
+    std::copy(data.begin(), data.end(), pupi.begin());
+    return activate(wakeField(), pupi) ? ok() : failed(kCodeNoCard);
 }
 
 Reply Iso14443BInterface::reset(std::span<const std::uint8_t> data) {
@@ -121,33 +132,61 @@ Reply Iso14443BInterface::sendData(std::span<const std::uint8_t> data) {
     if (data.empty() || static_cast<std::size_t>(data[0]) != data.size() - 1) {
         return failed(kCodeBadFormat);
     }
-    if (active_ == nullptr) {
+    if (active_.empty()) {
         return failed(kCodeNoCard);
     }
-    std::optional<Bytes> answer = active_->transceive(data.subspan(1));
-    if (!answer) {
+    const std::span<const std::uint8_t> bytes = data.subspan(1);
+    std::vector<Bytes> answers;
+    // A request goes out to the whole field; anything else is for the active cards.
+    const bool request = Iso14443BCard::isRequest(bytes);
+    for (Iso14443BCard* card : request ? cards_ : active_) {
+        std::optional<Bytes> answer = request ? card->request(bytes) : card->transceive(bytes);
+        if (answer) {
+            answers.push_back(std::move(*answer));
+        }
+    }
+    // A card that took a halt is active no more.
+    std::erase_if(active_, [](const Iso14443BCard* card) {
+        return card->state() != Iso14443BCard::State::Active;
+    });
+    if (answers.empty()) {
         return failed(kCodeTimeout);
     }
-    return ok(std::move(*answer));
+    if (std::adjacent_find(answers.begin(), answers.end(), std::not_equal_to<>()) !=
+        answers.end()) {
+        return failed(kCodeReceiveError);
+    }
+    return ok(std::move(answers.front()));
 }
 
 Reply Iso14443BInterface::identityCard(std::uint8_t command, std::span<const std::uint8_t> data) {
     if (!data.empty()) {
         return failed(kCodeBadFormat);
     }
-    Iso14443BCard* card = requestCard();
-    if (card == nullptr || !card->attrib()) {
+    const std::vector<Iso14443BCard*> answering = wakeField();
+    const Iso14443BCard* chosen = lowestPupi(answering);
+    if (chosen == nullptr || !activate(answering, chosen->pupi())) {
         return failed(kCodeNoCard);
     }
-    active_ = card;
-    const IdentityCardCommands* identity = card->identityCard();
-    if (identity == nullptr) {
+    if (active_.front()->identityCard() == nullptr) {
         return failed(kCodeUnsupported);
     }
-    const IdentityBytes& bytes =
-        command == kIdentityNumber ? identity->cardNumber() : identity->fileIdentifier();
+    // Every card the ATTRIB made active answers the read; differing answers collide.
+    std::optional<IdentityBytes> heard;
+    for (Iso14443BCard* card : active_) {
+        const IdentityCardCommands* identity = card->identityCard();
+        if (identity == nullptr) {
+            return failed(kCodeReceiveError);
+        }
+        const IdentityBytes& bytes =
+            command == kIdentityNumber ? identity->cardNumber() : identity->fileIdentifier();
+        if (heard && *heard != bytes) {
+            return failed(kCodeReceiveError);
+        }
+        heard = bytes;
+    }
     Bytes reply{kIdentityLength};
-    reply.insert(reply.end(), bytes.begin(), bytes.end());
+    reply.insert(reply.end(), heard->begin(), heard->end());
     return ok(std::move(reply));
 }
 

@@ -6,9 +6,11 @@
 // deselects the card it left active and wakes every card in the field with WUPB (AFI 00, every
 // family). Where several answer, the reader goes on with the one whose PUPI is lowest (compared
 // byte by byte from the first), so with the same cards in the field the same card is chosen
-// every time. Attrib instead activates the card whose PUPI it names. Send data passes its bytes
-// to the card left active and returns what it answers. A frame that breaks a command's format
-// fails with 85 before any card is looked for.
+// every time. Attrib instead activates the card whose PUPI it names, and every card sharing that
+// PUPI with it (identity cards all report one PUPI). Send data passes its bytes to the cards left
+// active and returns what they answer: the answer, when they all gave the same, else a collision
+// (84, an error receiving the card's data). A frame that breaks a command's format fails with 85
+// before any card is looked for.
 
 #include <vector>
 
@@ -35,8 +37,11 @@ private:
     Reply sendData(std::span<const std::uint8_t> data);
     Reply identityCard(std::uint8_t command, std::span<const std::uint8_t> data);
 
+    // Makes every card of `answering` with `pupi` active; false when none became so.
+    bool activate(const std::vector<Iso14443BCard*>& answering, const Iso14443BCard::Pupi& pupi);
+
     std::vector<Iso14443BCard*> cards_;  // in the order of the field description
-    Iso14443BCard* active_ = nullptr;
+    std::vector<Iso14443BCard*> active_;
 };
 
 }  // namespace rfid::sim

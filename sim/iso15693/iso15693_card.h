@@ -28,6 +28,8 @@ public:
     using Uid = std::array<std::uint8_t, 8>;
 
     virtual const Uid& uid() const = 0;
+    // Named by its UID as printed, E0 first.
+    Bytes identifier() const override { return Bytes(uid().begin(), uid().end()); }
     virtual std::size_t blockCount() const = 0;
     virtual std::size_t blockSize() const = 0;
     virtual std::uint8_t afi() const = 0;

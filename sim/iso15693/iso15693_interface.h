@@ -3,17 +3,19 @@
 // select (15), write and lock AFI (17, 18) and DSFID (19, 1A), system information (1B) and
 // block security status (1C).
 //
-// Every command but inventory starts with the request-flag byte. Its Address flag (20) says a
-// UID of 8 bytes follows the command's parameters (before the data in a write); the Select
-// flag (10) sends it to the tag that select chose; with neither, every tag in the field
-// answers, and more than one answering at once collide (84, an error receiving the card's
-// data). The Option flag (40) makes a read return each block's security byte before its data.
-// Select always carries a UID, whatever the flags say.
+// Inventory takes the request flags, the AFI (looked at only with the AFI flag 10), the mask
+// length in bits and the mask's bytes; the tags whose AFI and UID match answer. Every other
+// command starts with the request-flag byte. Its Address flag (20) says a UID of 8 bytes
+// follows the command's parameters (before the data in a write); the Select flag (10) sends it
+// to the tag that select chose; with neither, every tag in the field (Ready or Selected) takes
+// it. Where several tags answer, the reader hears their answer when they all gave the same,
+// and a collision (84, an error receiving the card's data) when they differ. The Option flag
+// (40) makes a read return each block's security byte before its data. Select always carries a
+// UID, whatever the flags say.
 //
 // On the link a UID goes least significant byte first, as the air carries it: so do the
-// inventory records and the system information. A UID typed into a command is matched in
-// that order, and, since an ISO15693 UID starts with E0, also in the printed order (E0 first),
-// so that a UID copied from either line of the log reaches its tag.
+// inventory records, the system information and a UID in a command, which a tag matches in
+// that order only.
 
 #include <optional>
 #include <vector>
@@ -31,26 +33,24 @@ public:
 
 private:
     struct Request {
-        Iso15693Card* tag = nullptr;
+        std::vector<Iso15693Card*> tags;           // every tag the command reaches
         std::span<const std::uint8_t> parameters;  // between the flag byte and the UID
         std::span<const std::uint8_t> rest;        // after the UID: the write's data
         bool option = false;
     };
-    // The tag a command reaches and its parts, or the refusal. `parameterCount` bytes follow
-    // the flag byte before the UID; `takesUid`: the command has a UID with the Address flag.
+    // The tags a command reaches and its parts, or the refusal. `parameterCount` bytes follow
+    // the flag byte before the UID; `takesUid`: the command has a UID with the Address flag;
+    // `takesData`: bytes may follow the UID.
     std::optional<Reply> resolve(std::span<const std::uint8_t> data, std::size_t parameterCount,
-                                 bool takesUid, Request& request);
-    Iso15693Card* byUid(std::span<const std::uint8_t> uid) const;
+                                 bool takesUid, bool takesData, Request& request) const;
+    // The tags whose UID, least significant byte first, is `uid`.
+    std::vector<Iso15693Card*> byUid(std::span<const std::uint8_t> uid) const;
 
-    Reply inventory(std::span<const std::uint8_t> data);
+    Reply inventory(std::span<const std::uint8_t> data) const;
     Reply select(std::span<const std::uint8_t> data);
-    Reply readBlocks(const Request& request) const;
-    Reply writeBlocks(const Request& request) const;
-    Reply securityStatus(const Request& request) const;
-    Reply systemInformation(const Request& request) const;
 
     std::vector<Iso15693Card*> tags_;  // in the order of the field description
-    Iso15693Card* selected_ = nullptr;
+    std::vector<Iso15693Card*> selected_;
 };
 
 }  // namespace rfid::sim

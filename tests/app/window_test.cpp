@@ -696,6 +696,19 @@ void WindowTest::simulatedCardsComeAndGo() {
     QVERIFY(readCardNumber().contains(QStringLiteral("返回卡号为:21436587")));
     QVERIFY(f.errors.messages.isEmpty());
 
+    // Every card and tag has an identifier to be taken away by: an ISO15693 tag its UID,
+    // E0 first; an identity card its number.
+    QCOMPARE(
+        f.control.loadField(R"({"cards": [{"family": "iso15693", "uid": "E0 04 01 50 2A 6C 31 D4"},
+        {"family": "identity-card", "number": "A1 B2 C3 D4 E5 F6 07 18"}]})"),
+        std::string());
+    QCOMPARE(entries()[0]->text(), QStringLiteral("iso15693  E0 04 01 50 2A 6C 31 D4"));
+    QCOMPARE(entries()[1]->text(), QStringLiteral("identity-card  A1 B2 C3 D4 E5 F6 07 18"));
+    entries()[0]->trigger();
+    entries()[1]->trigger();
+    QVERIFY(!entries()[0]->isChecked() && !entries()[1]->isChecked());
+    QVERIFY(f.errors.messages.isEmpty());
+
     // Only the simulated reader has cards to take away.
     WindowFixture device(
         apptest::WindowOptions{false, 0, {ReaderChoice::Kind::Device, RFIDSIM_PATH, std::nullopt}});

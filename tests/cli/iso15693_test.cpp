@@ -61,6 +61,11 @@ TEST(Iso15693CliTest, PageOperationsPrintTheLogLinesAndExitByTheReply) {
         {{kThreeTags, "iso15693", "afi", "write", "--mode", "UID", "--uid", kLockedUid},
          1,
          {"写AFI操作失败   <T>", "要操作的对象已经别锁定，不能进行修改....", ""}},
+        // E0 first (as printed) or E0 last (as the air carries it): the same tag.
+        {{kThreeTags, "iso15693", "read", "--mode", "uid", "--uid", "02 9A 3B 1F 00 00 07 E0",
+          "--start", "00", "--count", "01"},
+         0,
+         {"操作成功   <T>", "标志位为：00", "读卡返回数据为：4C4F434B", ""}},
         {{kThreeTags, "iso15693", "read", "--mode", "uid"},
          1,
          {"读卡失败   <T>", "输入参数或者输入命令格式错误....", ""}},
@@ -106,6 +111,28 @@ TEST(Iso15693CliTest, UnknownModeOrAUidNotSentIsRefused) {
         "iso15693 read --uid " + kLockedUid + " --start 00 --count 01\niso15693 read --mode ti\n");
     EXPECT_EQ(batch.status, 1) << batch.err;
     EXPECT_EQ(batch.err, "");
+}
+
+TEST(Iso15693CliTest, UnknownModeOrAUidOfOtherThanEightBytesIsRefusedBeforeAnythingIsSent) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {kThreeTags, "iso15693", "read", "--mode", "addressed"},
+             {kThreeTags, "iso15693", "read", "--mode", "uid", "--uid", "E0 07 00 00 1F 3B 9A"},
+             {kThreeTags, "iso15693", "info", "--mode", "uid", "--uid", "E00700001F3B9A02G"},
+         }) {
+        const ProgramRun run = runRfidctl(args);
+        EXPECT_EQ(run.status, 64) << describe(args) << "\n" << run.err;
+        EXPECT_EQ(run.out, "") << describe(args);
+    }
+}
+
+// Every command sends a UID least significant byte first, whichever order it was typed in.
+TEST(Iso15693CliTest, UidGoesOutLeastSignificantByteFirst) {
+    for (const std::string& uid : {kLockedUid, std::string("02 9A 3B 1F 00 00 07 E0")}) {
+        const ProgramRun run =
+            runRfidctl({kThreeTags, "--trace", "iso15693", "info", "--mode", "uid", "--uid", uid});
+        EXPECT_EQ(run.status, 0) << uid << "\n" << run.err;
+        EXPECT_NE(run.out.find("1B22029A3B1F000007E0"), std::string::npos) << uid << run.out;
+    }
 }
 
 // A script loops over the tags the inventory lists, selecting each and reading it by the

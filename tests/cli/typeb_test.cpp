@@ -101,12 +101,13 @@ TEST(TypeBCliTest, ApduAfterAttribPrintsDataAndStatusWord) {
          "typeb apdu 00 84 00 00 08\n",
          1,
          {"操作失败   <T>", "卡不存在....", ""}},
-        // The default send data is a REQB: the card answers with its ATQB, no status word.
+        // The default send data is a REQB: the active card leaves it unanswered, and the other
+        // card of the field answers with its ATQB, no status word.
         {"send's default after Attrib",
          "typeb attrib\ntypeb send\n",
          0,
          {"操作成功、复位成功   <T>", "", "操作成功   <T>",
-          "操作后的数据串为：5041300A1000000000008171", ""}},
+          "操作后的数据串为：505A427E01103C9A01007181", ""}},
     };
     for (const Case& c : cases) {
         const ProgramRun run = runRfidctl({kTypeBField, "batch", "-"}, c.batch);
@@ -125,6 +126,24 @@ TEST(TypeBCliTest, ApduMustBeWholeHexBytes) {
         EXPECT_EQ(run.out, "") << describe(args);
         EXPECT_EQ(run.err.find("secret"), std::string::npos) << run.err;
     }
+}
+
+// What cannot fit one command is refused before anything is sent, as raw and apdu refuse it.
+TEST(TypeBCliTest, ArgumentsTooLongForACommandAreRefusedAtOnce) {
+    const std::vector<std::vector<std::string>> cases = {
+        {kTypeBField, "typeb", "send", std::string(2 * 249, 'A')},
+        {kTypeBField, "typeb", "attrib", std::string(2 * 250, '1')},
+    };
+    for (const std::vector<std::string>& args : cases) {
+        const ProgramRun run = runRfidctl(args);
+        EXPECT_EQ(run.status, 64) << describe(args) << "\n" << run.err;
+        EXPECT_EQ(run.out, "") << describe(args);
+        EXPECT_NE(run.err.find("a command carries at most"), std::string::npos) << run.err;
+    }
+    // The longest that fits goes out, and the reader answers it.
+    const ProgramRun longest =
+        runRfidctl({kTypeBField, "typeb", "send", std::string(2 * 248, 'A')});
+    EXPECT_EQ(longest.status, 1) << longest.err;
 }
 
 }  // namespace

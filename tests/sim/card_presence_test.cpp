@@ -94,5 +94,58 @@ TEST_F(CardPresence, RefusesWhatItCannotMove) {
     EXPECT_EQ(present(control).front(), "in mifare-s50 21 43 65 87");
 }
 
+// A tag and a card of each other standard: each is named by its UID (E0 first), its PUPI, or,
+// for the identity card, whose PUPI every identity card shares, its number.
+const char* const kOtherStandards = R"({"cards": [
+    {"family": "iso15693", "uid": "E0 04 01 50 2A 6C 31 D4"},
+    {"family": "typeb", "pupi": "5A 42 7E 01"},
+    {"family": "identity-card", "pupi": "00 00 00 00", "number": "A1 B2 C3 D4 E5 F6 07 18"}]})";
+
+TEST_F(CardPresence, EveryTagAndCardLeavesAndComesBackByItsIdentifier) {
+    ASSERT_EQ(control.loadField(kOtherStandards), "");
+    EXPECT_EQ(present(control), (std::vector<std::string>{
+                                    "in iso15693 E0 04 01 50 2A 6C 31 D4",
+                                    "in typeb 5A 42 7E 01",
+                                    "in identity-card A1 B2 C3 D4 E5 F6 07 18",
+                                }));
+    const struct {
+        const char* identifier;
+        const char* findsIt;  // a command that only this card answers
+    } cases[] = {
+        {"E0 04 01 50 2A 6C 31 D4", "1B 22 D4316C2A500104E0"},
+        {"5A 42 7E 01", "0B 5A427E01"},
+        {"A1 B2 C3 D4 E5 F6 07 18", "26"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(run(c.findsIt), Outcome::Success) << c.identifier;
+        ASSERT_EQ(control.setCardPresent(c.identifier, false), "") << c.identifier;
+        EXPECT_EQ(run(c.findsIt), Outcome::Failure) << c.identifier;
+        ASSERT_EQ(control.setCardPresent(c.identifier, true), "") << c.identifier;
+        EXPECT_EQ(run(c.findsIt), Outcome::Success) << c.identifier;
+    }
+}
+
+TEST_F(CardPresence, TagsAndCardsComeBackInTheirPowerOnState) {
+    ASSERT_EQ(control.loadField(kOtherStandards), "");
+    const struct {
+        const char* identifier;
+        const char* begin;  // leaves the card in a state past power-on
+        const char* uses;   // succeeds only in that state
+    } cases[] = {
+        // Selected, the tag answers the select flag; powered up it is only ready.
+        {"E0 04 01 50 2A 6C 31 D4", "15 22 D4316C2A500104E0", "1B 12"},
+        // Active after its ATTRIB, the card takes APDUs; powered up it is idle.
+        {"5A 42 7E 01", "0B 5A427E01", "0D 05 00 A4 00 00 00"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(run(c.begin), Outcome::Success) << c.identifier;
+        EXPECT_EQ(run(c.uses), Outcome::Success) << c.identifier;
+        ASSERT_EQ(run(c.begin), Outcome::Success) << c.identifier;
+        ASSERT_EQ(control.setCardPresent(c.identifier, false), "") << c.identifier;
+        ASSERT_EQ(control.setCardPresent(c.identifier, true), "") << c.identifier;
+        EXPECT_EQ(run(c.uses), Outcome::Failure) << c.identifier;
+    }
+}
+
 }  // namespace
 }  // namespace rfid::testing

@@ -72,8 +72,9 @@ const std::vector<TypeBScene> kScenes = {
      fieldOf({kIdentity}),
      {{"0B" + kPupi, "00"},
       {sendData("0036000008"), "00 | " + kNumber + " 9000"},
-      // The page's default send data is a REQB: the card answers with its ATQB.
-      {"0D 03 05 00 00", "00 | " + kAtqb},
+      // The page's default send data is a REQB, which an active card leaves unanswered.
+      {"0D 03 05 00 00", "01 82"},
+      {"0D 03 05 00 08", "01 82"},
       {sendData("0036000004"), "00 | 6700"},
       {sendData("0036010008"), "00 | 6A86"},
       {sendData("00CA000008"), "00 | 6D00"},
@@ -86,6 +87,32 @@ const std::vector<TypeBScene> kScenes = {
       {"0D 00", "00 | 6700"},
       // A REQB for another family: the card stays silent and the reader times out.
       {"0D 03 05 30 00", "01 82"}}},
+    // A REQB passed on reaches the whole field: the cards not active answer when its AFI calls
+    // them, and the active card stays active.
+    {"RequestThroughSendDataWakesTheOtherCards",
+     fieldOf({kIdentity, kPlain}),
+     {{"0B" + kPupi, "00"},
+      {"0D 03 05 00 00", "00 | " + kPlainAtqb},
+      {"0D 03 05 10 00", "00 | " + kPlainAtqb},
+      {"0D 03 05 20 00", "01 82"},
+      {sendData("0036000008"), "00 | " + kNumber + " 9000"}}},
+    // HLTB with the card's PUPI halts it: no card is active after; another PUPI's is ignored.
+    {"HaltTakesTheActiveCardOut",
+     fieldOf({kIdentity}),
+     {{"0B" + kPupi, "00"},
+      {"0D 05 50" + kPlainPupi, "01 82"},
+      {"0D 05 50" + kPupi, "00 | 00"},
+      {sendData("0036000008"), kNoCard}}},
+    // Identity cards all report one PUPI: an ATTRIB makes them all active, and their differing
+    // answers collide while alike ones are heard.
+    {"EqualPupisAllBecomeActive",
+     fieldOf({R"({"family": "identity-card", "pupi": "00000000", "number": "1111111111111111"})",
+              R"({"family": "identity-card", "pupi": "00000000", "number": "2222222222222222"})"}),
+     {{"0B 00000000", "00"},
+      {sendData("0036000008"), "01 84"},
+      {sendData("00A4040007 A0000000031010"), "00 | 6A82"},
+      {"26", "01 84"},
+      {"27", "00 | 08 0102030405060708"}}},
     {"NextRequestEndsTheActiveCardsDialogue",
      fieldOf({kIdentity}),
      {{"0B" + kPupi, "00"}, {"09", "00 | 0C " + kAtqb}, {sendData("0036000008"), kNoCard}}},

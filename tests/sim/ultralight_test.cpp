@@ -1,7 +1,8 @@
-// Simulated Ultralight cards as their datasheet has them, through whole frames into the
-// simulated reader library: the wrap-around read, read-only UID pages, lock and OTP bits that
-// can only be set, block-locking bits, pages past the end, halt and wake-up, a field shared
-// with a Mifare card, and copies lying beside their originals.
+// Simulated Ultralight and NTAG cards as their datasheets have them, through whole frames into
+// the simulated reader library: the wrap-around read, read-only UID pages, lock and OTP bits
+// that can only be set, block-locking bits, the NTAG's dynamic lock bytes and configuration
+// pages, pages past the end, halt and wake-up, a field shared with a Mifare card, and copies
+// lying beside their originals.
 
 #include <string>
 #include <vector>
@@ -127,13 +128,75 @@ const std::vector<FieldScene> kScenes = {
       {"E1 00 02 04 11111111", kBadFormat},
       {"E1 00 01 04 111111", kBadFormat},
       {read(4), ok(kZeros + kZeros + kZeros + kZeros)}}},
-    // The larger cards of the kind: the read wraps after their last page.
+    // The larger cards of the kind: the read wraps after their last page; the dynamic lock
+    // page (byte 3 BD) and the configuration pages close the memory, PWD and PACK read as 00.
     {"LargerCardNumbersPagesPast15",
-     field(ultralight(R"(, "page_count": 45, "pages": {"44": "2C2C2C2C"})")),
-     {{write(40, "28282828"), ok()},
-      {read(40), ok("28282828" + kZeros + kZeros + kZeros)},
-      {read(44), ok("2C2C2C2C" + kPage0 + kPage1 + page2("0000"))},
+     field(ultralight(R"(, "page_count": 45, "pages": {"39": "27272727"})")),
+     {{write(38, "26262626"), ok()},
+      {read(38), ok("26262626 27272727 000000BD 040000FF")},
+      {read(42), ok("00050000" + kZeros + kZeros + kPage0)},
+      {read(44), ok(kZeros + kPage0 + kPage1 + page2("0000"))},
       {read(45), kNoSuchPage}}},
+    // NTAG213 page 28h: byte 0 bit n locks pages 16+2n and 17+2n, byte 1 bits 0-3 pages 32-39;
+    // bits are only ever set, RFUI bits and byte 3 stay as they are.
+    {"Ntag213DynamicLockBitsLockTwoPagesEach",
+     field(ultralight(R"(, "page_count": 45)")),
+     {{write(0x28, "03000000"), ok()},
+      {write(16, "11111111"), kLocked},
+      {write(19, "11111111"), kLocked},
+      {write(20, "11111111"), ok()},
+      {write(0x28, "00080000"), ok()},
+      {write(39, "11111111"), kLocked},
+      {write(37, "11111111"), ok()},
+      {write(0x28, "00F0C000"), ok()},
+      {read(0x28), ok("030800BD 040000FF 00050000" + kZeros)}}},
+    // Byte 2 bit n freezes lock bits 2n and 2n+1 as they are.
+    {"Ntag213BlockLockingBitsFreezeTheirLockBits",
+     field(ultralight(R"(, "page_count": 45)")),
+     {{write(0x28, "00000100"), ok()},
+      {write(0x28, "0F000000"), ok()},
+      {read(0x28), ok("0C0001BD 040000FF 00050000" + kZeros)},
+      {write(16, "11111111"), ok()},
+      {write(20, "11111111"), kLocked}}},
+    {"Ntag215LocksSixteenPagesABit",
+     field(ultralight(R"(, "page_count": 135)")),
+     {{write(0x82, "01FF0100"), ok()},
+      {write(31, "11111111"), kLocked},
+      {write(32, "11111111"), ok()},
+      // Block-locking bit 0 froze lock bit 1 (pages 32-47) unset.
+      {write(0x82, "02000000"), ok()},
+      {write(32, "11111111"), ok()},
+      {write(0x82, "80000000"), ok()},
+      {write(129, "11111111"), kLocked},
+      {read(0x82), ok("810001BD 040000FF 00050000" + kZeros)}}},
+    {"Ntag216LastGroupEndsWithTheUserMemory",
+     field(ultralight(R"(, "page_count": 231)")),
+     {{write(0xE2, "00200000"), ok()},
+      {write(225, "11111111"), kLocked},
+      {write(224, "11111111"), kLocked},
+      {write(223, "11111111"), ok()},
+      {read(0xE2), ok("002000BD 040000FF 00050000" + kZeros)}}},
+    // PWD and PACK take writes and read as zeros. No reader command gives the password, so the
+    // pages from AUTH0 on refuse writes, and reads too with PROT; CFGLCK freezes CFG0 and CFG1.
+    {"NtagConfigurationAsTheDatasheetHasIt",
+     field(ultralight(R"(, "page_count": 45)")),
+     {{write(43, "12345678"), ok()},
+      {write(44, "ABCD0000"), ok()},
+      {read(42), ok("00050000" + kZeros + kZeros + kPage0)},
+      {write(42, "80050000"), ok()},
+      {write(41, "04000010"), ok()},
+      {write(15, "11111111"), ok()},
+      {write(16, "11111111"), kLocked},
+      {read(12), ok(kZeros + kZeros + kZeros + "11111111")},
+      {read(16), "01 84"},
+      {read(0x28), "01 84"}}},
+    {"NtagCfgLckFreezesTheConfigurationButNotThePassword",
+     field(ultralight(R"(, "page_count": 45)")),
+     {{write(42, "40050000"), ok()},
+      {write(41, "04000000"), kLocked},
+      {write(42, "00050000"), kLocked},
+      {write(43, "11111111"), ok()},
+      {read(41), ok("040000FF 40050000" + kZeros + kZeros)}}},
     // The reader looks for a card that speaks the command's set; each command finds its own
     // card, while the several-cards indication still counts both.
     {"MifareAndUltralightShareTheField",

@@ -46,7 +46,7 @@ private slots:
     void operations();
     void startValuesOnBothFieldFiles_data();
     void startValuesOnBothFieldFiles();
-    void uidCopiedFromTheInventoryLine();
+    void uidCopiedFromTheInventoryRecordLine();
     void loopWaits_data();
     void loopWaits();
     void untickingCheckBox6DuringAReadSendsNoFurtherRead();
@@ -219,15 +219,20 @@ void Iso15693PageTest::startValuesOnBothFieldFiles() {
     }
 }
 
-// Inventory, then the second card's line pasted into select and into the addressed read: each
-// row takes the UID as the log shows it.
-void Iso15693PageTest::uidCopiedFromTheInventoryLine() {
+// Inventory, then the second tag's UID taken from the record line (least significant byte
+// first, as the air carries it, which the boxes' tool tip asks for) pasted into select and into
+// the addressed read. The page sends a UID as typed and a tag knows its own order only: the
+// per-card line's reversed UID finds no tag.
+void Iso15693PageTest::uidCopiedFromTheInventoryRecordLine() {
     Iso15693Window w(0, "iso15693.json");
     w.click("Button37");
-    const QString line = w.f.log().value(4);
-    QVERIFY2(line.startsWith(QStringLiteral("第2张卡卡号为：")), qPrintable(line));
-    const QString uid = line.mid(QStringLiteral("第2张卡卡号为：").size());
-    QCOMPARE(uid, QStringLiteral("E0 07 00 00 1F 3B 9A 02 "));
+    const QString records = w.f.log().value(2);
+    const QString prefix = QStringLiteral("域内的卡片数据为：");
+    QVERIFY2(records.startsWith(prefix), qPrintable(records));
+    // Each record: two bytes, then the UID.
+    const QString uid = records.mid(prefix.size() + 20 + 4, 16);
+    QCOMPARE(uid, QStringLiteral("029A3B1F000007E0"));
+    QVERIFY(w.find<QLineEdit>("Edit19")->toolTip().contains(QStringLiteral("E0 last")));
     w.find<QLineEdit>("Edit19")->setText(uid);
     w.click("Button42");
     QCOMPARE(w.f.log().value(8), stamped("选择卡操作成功   "));
@@ -236,9 +241,16 @@ void Iso15693PageTest::uidCopiedFromTheInventoryLine() {
     w.find<QLineEdit>("Edit14")->setText(QStringLiteral("00"));
     w.find<QLineEdit>("Edit13")->setText(QStringLiteral("01"));
     w.click("Button38");
-    QCOMPARE(w.frames().value(2), compact("AA 00 0C 11 22 00 01 E0 07 00 00 1F 3B 9A 02 65 BB"));
+    QCOMPARE(w.frames().value(2), compact("AA 00 0C 11 22 00 01 02 9A 3B 1F 00 00 07 E0 65 BB"));
     QCOMPARE(w.f.log().value(11), stamped("操作成功   "));
     QCOMPARE(w.f.log().value(13), QStringLiteral("读卡返回数据为：4C4F434B"));
+
+    const QString printed = w.f.log().value(4).mid(QStringLiteral("第2张卡卡号为：").size());
+    QCOMPARE(printed, QStringLiteral("E0 07 00 00 1F 3B 9A 02 "));
+    w.find<QLineEdit>("Edit19")->setText(printed);
+    w.click("Button42");
+    QCOMPARE(w.frames().value(3), compact("AA 00 0A 15 22 E0 07 00 00 1F 3B 9A 02 66 BB"));
+    QVERIFY(w.f.log().contains(stamped("选择卡操作失败   ")));
 }
 
 void Iso15693PageTest::loopWaits_data() {

@@ -147,8 +147,9 @@ void TypeBPageTest::readsSucceedWithStartValues() {
     QVERIFY2(first.startsWith(QStringLiteral("操作成功")), qPrintable(first));
 }
 
-// The send data's own failure report with no reply, then its success once Attrib has made the
-// card active: the default data is a REQB, which the card answers with its ATQB.
+// The send data's own failure report with no reply, then, once Attrib has made the card
+// active, the default data: a REQB, which an active card leaves unanswered (the reader times
+// out), and an APDU, which it answers.
 void TypeBPageTest::attribThenSendData() {
     TypeBWindow w;
     w.f.control.injectFault(rfid::SimFault::NoReply, 0, 1);
@@ -158,8 +159,7 @@ void TypeBPageTest::attribThenSendData() {
     w.click("Button33");
     w.find<QLineEdit>("Edit77")->setText("050000");
     w.click("Button36");
-    QCOMPARE(w.f.log().mid(2),
-             (QStringList{stamped("操作成功   "), "操作后的数据串为：" + kAtqb, ""}));
+    QCOMPARE(w.f.log().mid(2), (QStringList{stamped("操作失败   "), "通讯超时 ....", ""}));
     w.f.clearLog();
     w.find<QLineEdit>("Edit77")->setText("00 84 00 00 08");
     w.click("Button36");

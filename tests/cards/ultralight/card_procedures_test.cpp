@@ -27,6 +27,16 @@ const std::string kNdefCard = R"({"cards": [{"family": "ultralight", "uid": "04 
     "12": "0C 0C 0C 0C"}}]})";
 const std::string kFresh =
     R"({"cards": [{"family": "ultralight", "uid": "04 11 22 33 44 55 66"}]})";
+// An NTAG213 with the NDEF message of kNdefCard: pages 4-7 locked by lock byte 0, pages 10-13
+// (hex) by the dynamic lock bytes, whose first block-locking bit freezes them; AUTH0 at 2B,
+// ACCESS 07, a password and its acknowledge that no read gives back.
+const std::string kNtag213 = R"({"cards": [{"family": "ultralight", "uid": "04 11 22 33 44 55 77",
+    "page_count": 45, "lock": "F0 00", "pages": {"3": "E1 10 12 00", "4": "03 15 D1 01",
+    "5": "11 55 04 65", "6": "78 61 6D 70", "7": "6C 65 2E 63", "8": "6F 6D 2F 72",
+    "9": "66 69 64 FE", "16": "10 10 10 10", "40": "03 00 01 BD", "41": "04 00 00 2B",
+    "42": "07 05 00 00", "43": "12 34 56 78", "44": "AB CD 00 00"}}]})";
+const std::string kFreshNtag213 =
+    R"({"cards": [{"family": "ultralight", "uid": "04 11 22 33 44 55 66", "page_count": 45}]})";
 const std::string kLarger =
     R"({"cards": [{"family": "ultralight", "page_count": 45, "pages": {"44": "2C 2C 2C 2C"}}]})";
 
@@ -90,7 +100,8 @@ TEST_F(UltralightProcedures, DumpShowsLocksOtpAndNdef) {
         "lock bytes 04 F0: read-only pages 00-01, 0C-0F",
         "frozen: the lock bits of pages 0A-0F",
         "OTP E1 10 06 00: 7 of 32 bits set",
-        "NDEF: version 1.0, data area 48 bytes, readable, writable",
+        // The capability container says writable, but the lock bits lock pages of its area.
+        "NDEF: version 1.0, data area 48 bytes, readable, partly read-only (locked pages 0C-0F)",
         "record 1: URI https://example.com/rfid",
     };
     for (const std::string& line : expected) {
@@ -104,9 +115,45 @@ TEST_F(UltralightProcedures, DumpOfALargerCardFindsItsSize) {
     EXPECT_EQ(result.outcome, ProcedureOutcome::Complete);
     EXPECT_EQ(result.image.shape.units, 45);
     EXPECT_EQ(result.exchanges, ultralight::dumpExchanges(45));
-    // The last read went on with page 0; only page 2C is taken from it.
-    EXPECT_EQ(result.image.unitBytes(44), (std::vector<std::uint8_t>{0x2C, 0x2C, 0x2C, 0x2C}));
+    // The last read went on with page 0; only page 2C is taken from it, PACK, which reads as
+    // zeros whatever it holds.
+    EXPECT_EQ(result.image.unitBytes(44), (std::vector<std::uint8_t>{0, 0, 0, 0}));
+    EXPECT_EQ(result.image.unitBytes(41), (std::vector<std::uint8_t>{0x04, 0x00, 0x00, 0xFF}));
     EXPECT_TRUE(has(lines, "no NFC capability container in page 03"));
+}
+
+TEST_F(UltralightProcedures, DumpShowsTheDynamicLockBytesAndTheConfiguration) {
+    ASSERT_EQ(control.loadField(kNtag213), "");
+    const ultralight::DumpResult result = ultralight::dumpCard(session, {});
+    ASSERT_EQ(result.outcome, ProcedureOutcome::Complete);
+    const std::vector<std::string> expected = {
+        "page 10: 10 10 10 10  data, read-only",
+        "page 14: 00 00 00 00  data",
+        "page 28: 03 00 01 BD  dynamic lock bytes",
+        "page 29: 04 00 00 2B  configuration: mirror, AUTH0",
+        "page 2A: 07 05 00 00  configuration: ACCESS",
+        "page 2B: 00 00 00 00  password, read as zeros",
+        "page 2C: 00 00 00 00  password acknowledge, read as zeros",
+        "lock bytes F0 00: read-only pages 00-01, 04-07",
+        "dynamic lock bytes 03 00 01: read-only pages 10-13",
+        "frozen: the dynamic lock bits of pages 10-13",
+        "NDEF: version 1.0, data area 144 bytes, readable, partly read-only (locked pages 04-07, "
+        "10-13)",
+        "record 1: URI https://example.com/rfid",
+    };
+    for (const std::string& line : expected) {
+        EXPECT_TRUE(has(lines, line)) << line;
+    }
+}
+
+TEST_F(UltralightProcedures, DumpCallsAWhollyLockedMessageReadOnly) {
+    ASSERT_EQ(control.loadField(R"({"cards": [{"family": "ultralight", "lock": "F0 FF",
+        "pages": {"3": "E1 10 06 00", "4": "03 00 FE 00"}}]})"),
+              "");
+    ASSERT_EQ(ultralight::dumpCard(session, {}).outcome, ProcedureOutcome::Complete);
+    EXPECT_TRUE(has(lines,
+                    "NDEF: version 1.0, data area 48 bytes, readable, read-only (locked "
+                    "pages 04-0F)"));
 }
 
 TEST_F(UltralightProcedures, DumpWithoutACard) {
@@ -167,6 +214,44 @@ TEST_F(UltralightProcedures, RestoreWithLockWritesOtpAndLockBytesLast) {
     EXPECT_EQ(copy.image.unitBytes(2), (std::vector<std::uint8_t>{0x44, 0x48, 0x04, 0xF0}));
     EXPECT_EQ(copy.image.unitBytes(3), original.image.unitBytes(3));
     EXPECT_EQ(copy.image.unitBytes(12), original.image.unitBytes(12));
+}
+
+// The dynamic lock bytes and the configuration of an NTAG are written only with --lock (after
+// the lock bytes, AUTH0 before ACCESS); PWD and PACK never, as a dump reads them as zeros.
+TEST_F(UltralightProcedures, RestoreOfAnNtagLeavesItsLocksAndConfigurationToLock) {
+    ASSERT_EQ(control.loadField(kNtag213), "");
+    const ultralight::DumpResult original = ultralight::dumpCard(session, {});
+    ASSERT_EQ(original.outcome, ProcedureOutcome::Complete);
+    const std::vector<std::uint8_t> freshDynamicLock = {0x00, 0x00, 0x00, 0xBD};
+    const std::vector<std::uint8_t> freshCfg0 = {0x04, 0x00, 0x00, 0xFF};
+
+    ASSERT_EQ(control.loadField(kFreshNtag213), "");
+    lines.clear();
+    const ultralight::RestoreResult plain = ultralight::restoreCard(session, original.image, {});
+    EXPECT_EQ(plain.outcome, ProcedureOutcome::Complete);
+    EXPECT_EQ(plain.exchanges, 36);
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "written: pages 04-27",
+                         "not written: pages 28-2C (the dynamic lock bytes and the configuration "
+                         "only with --lock, the password and its acknowledge never, as the card "
+                         "never reads them back)"}));
+    ultralight::DumpResult copy = ultralight::dumpCard(session, {});
+    EXPECT_EQ(copy.image.unitBytes(0x28), freshDynamicLock);
+    EXPECT_EQ(copy.image.unitBytes(0x29), freshCfg0);
+
+    ASSERT_EQ(control.loadField(kFreshNtag213), "");
+    lines.clear();
+    const ultralight::RestoreResult locked =
+        ultralight::restoreCard(session, original.image, {false, true});
+    EXPECT_EQ(locked.outcome, ProcedureOutcome::Complete);
+    EXPECT_EQ(lines, (std::vector<std::string>{"written: pages 02-2A",
+                                               "not written: pages 2B-2C (the password and its "
+                                               "acknowledge, which the card never reads back)"}));
+    copy = ultralight::dumpCard(session, {});
+    for (const int page : {0x10, 0x28, 0x29, 0x2A}) {
+        EXPECT_EQ(copy.image.unitBytes(page), original.image.unitBytes(page)) << page;
+    }
+    EXPECT_EQ(copy.image.unitBytes(2)[2], 0xF0);
 }
 
 TEST_F(UltralightProcedures, RestoreOntoALockedCardSaysWhatWasRefused) {
