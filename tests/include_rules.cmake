@@ -3,8 +3,9 @@
 #   settings/              builders: link/ and their own folder
 #   cards/common/          link/ and cards/common/
 #   cards/<family>/        builders and card procedures: link/, cards/common/ and their own folder
-#   cards/ (its root)      link/ and cards/common/; cards/card_reports.cpp, the list of the
-#                          families' reports, every family's folder
+#   cards/ (its root)      link/ and cards/common/; the lists over the families, every family's
+#                          folder: cards/card_reports.cpp (their reports), card_detection.cpp,
+#                          card_reading.cpp and card_annotations.cpp (the workbench's)
 #   *_page.*               pages: their own folder, ui/, link/, and cards/common/ for a card
 #                          page; never app/ or another family's folder
 #   ui/                    ui/ and link/
@@ -46,7 +47,7 @@ foreach(source IN LISTS sources)
         set(allowed "^${folder}/" "^ui/" "^link/" "^cards/common/")
     elseif(name MATCHES "_page\\.(h|cpp)$")
         set(allowed "^${folder}/" "^ui/" "^link/")
-    elseif(source STREQUAL "cards/card_reports.cpp")
+    elseif(source MATCHES "^cards/card_(reports|detection|reading|annotations)\\.cpp$")
         set(allowed "^cards/" "^link/")
     elseif(folder STREQUAL "cards" OR folder STREQUAL "cards/common")
         set(allowed "^cards/common/" "^link/")
