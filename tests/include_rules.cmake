@@ -3,13 +3,15 @@
 #   settings/              builders: link/ and their own folder
 #   cards/common/          link/ and cards/common/
 #   cards/<family>/        builders and card procedures: link/, cards/common/ and their own folder
-#   cards/ (its root)      link/ and cards/common/; cards/card_reports.cpp, the list of the
-#                          families' reports, every family's folder
+#   cards/ (its root)      link/ and cards/common/; the lists over the families, every family's
+#                          folder: cards/card_reports.cpp (their reports), card_detection.cpp,
+#                          card_reading.cpp and card_annotations.cpp (the workbench's)
 #   *_page.*               pages: their own folder, ui/, link/, and cards/common/ for a card
 #                          page; never app/ or another family's folder
 #   ui/                    ui/ and link/
 #   sim/                   sim/ only; sim/cards/ and each standard's folder too
-#   cli/ (its root)        cli/, link/, settings/, cards/common/, serial/, usbhid/
+#   cli/ (its root)        cli/, link/, settings/, cards/common/, the headers of the cards/
+#                          root's lists over the families, serial/, usbhid/
 #   cli/<family>/          cli/ (its root), its own folder, link/, cards/common/, cards/<family>/
 #                          (never app/, ui/, sim/, a page, or another family's folder)
 #   app/journal/           its own folder, app/saving/, ui/, link/ (never app/log_view/)
@@ -41,8 +43,8 @@ foreach(source IN LISTS sources)
         set(allowed "^app/journal/" "^app/saving/" "^ui/" "^link/")
     elseif(top STREQUAL "cli")
         if(folder STREQUAL "cli")
-            set(allowed "^cli/[^/]+$" "^link/" "^settings/[^/]+$" "^cards/common/" "^serial/"
-                "^usbhid/")
+            set(allowed "^cli/[^/]+$" "^link/" "^settings/[^/]+$" "^cards/common/"
+                "^cards/card_[a-z_]+\\.h$" "^serial/" "^usbhid/")
         else()
             string(REGEX REPLACE "^cli/" "" family ${folder})
             set(allowed "^cli/[^/]+$" "^${folder}/" "^link/" "^cards/common/"
@@ -52,7 +54,7 @@ foreach(source IN LISTS sources)
         set(allowed "^${folder}/" "^ui/" "^link/" "^cards/common/")
     elseif(name MATCHES "_page\\.(h|cpp)$")
         set(allowed "^${folder}/" "^ui/" "^link/")
-    elseif(source STREQUAL "cards/card_reports.cpp")
+    elseif(source MATCHES "^cards/card_(reports|detection|reading|annotations|image_files)\\.cpp$")
         set(allowed "^cards/" "^link/")
     elseif(folder STREQUAL "cards" OR folder STREQUAL "cards/common")
         set(allowed "^cards/common/" "^link/")

@@ -22,7 +22,7 @@ constexpr const char* kField = R"({"cards": [{"family": "iso15693",
 bench::DumpRun dumpTag(bool probeLocks) {
     return [probeLocks](Session& session) -> std::optional<int> {
         const iso15693::TagDump result = iso15693::dumpTag(
-            session, {*iso15693::typedUid("E0 04 01 50 2A 6C 31 D4"), probeLocks, {}});
+            session, {*iso15693::typedUid("E0 04 01 50 2A 6C 31 D4"), probeLocks, {}, {}, {}});
         if (result.outcome != cards::ProcedureOutcome::Complete) {
             return std::nullopt;
         }

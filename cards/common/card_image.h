@@ -48,6 +48,20 @@ struct SectorFacts {
     bool operator==(const SectorFacts&) const = default;
 };
 
+// What a tag keeps beside its blocks (ISO15693): each block's lock mark, its AFI and DSFID with
+// their lock states, its IC reference. Every field is unknown until a dump reads it; a family
+// without them leaves them so.
+struct TagFacts {
+    std::vector<std::optional<bool>> lockedUnits;  // per unit once read; empty when not read
+    std::optional<std::uint8_t> afi;
+    std::optional<bool> afiLocked;
+    std::optional<std::uint8_t> dsfid;
+    std::optional<bool> dsfidLocked;
+    std::optional<std::uint8_t> icReference;
+
+    bool operator==(const TagFacts&) const = default;
+};
+
 struct CardImage {
     // Every byte unknown, no sector read.
     explicit CardImage(ImageShape imageShape);
@@ -68,6 +82,7 @@ struct CardImage {
     std::vector<SectorFacts> sectors;
     std::string dumpedAt;  // UTC, "2026-12-15T22:47:06Z"; empty when unknown
     std::string reader;    // the reader library that made the dump; empty when unknown
+    TagFacts tag;
 
     bool operator==(const CardImage&) const = default;
 };

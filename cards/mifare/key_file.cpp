@@ -75,6 +75,26 @@ KeyList parseKeyFile(std::string_view text) {
     return list;
 }
 
+std::string writeKeyFile(const std::vector<MifareKey>& keys) {
+    std::string text = "# Mifare keys, one a line\n";
+    for (const MifareKey& key : keys) {
+        text += bytesToHex(key.data(), key.size()) + "\n";
+    }
+    return text;
+}
+
+std::vector<MifareKey> keysFound(const cards::CardImage& image) {
+    std::vector<MifareKey> keys;
+    for (const cards::SectorFacts& sector : image.sectors) {
+        for (const std::optional<cards::SectorKey>& key : {sector.keyA, sector.keyB}) {
+            if (key) {
+                addOnce(keys, *key);
+            }
+        }
+    }
+    return keys;
+}
+
 std::vector<MifareKey> presetKeys() {
     std::vector<MifareKey> keys;
     for (const std::string_view preset : kKeyPresets) {

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "cards/common/card_image.h"
+
 namespace rfid::mifare {
 
 using MifareKey = std::array<std::uint8_t, 6>;
@@ -27,6 +29,13 @@ struct KeyList {
 // Reads the text of a key file. A bad line refuses the whole file, naming the line; the error
 // quotes nothing of the file.
 KeyList parseKeyFile(std::string_view text);
+
+// A key file listing `keys`, one a line as 12 hex digits, under a comment line; parseKeyFile
+// reads it back as the same list.
+std::string writeKeyFile(const std::vector<MifareKey>& keys);
+
+// The keys an image found, each once, in the order of its sectors (key A before key B).
+std::vector<MifareKey> keysFound(const cards::CardImage& image);
 
 // The key list's presets, in the page's order.
 std::vector<MifareKey> presetKeys();

@@ -101,6 +101,8 @@ std::vector<std::string> dynamicLockLines(const cards::CardImage& image) {
     return lines;
 }
 
+}  // namespace
+
 std::vector<std::string> ndefLines(const cards::CardImage& image) {
     if (image.shape.units <= kOtpPage || !image.known(kOtpPage)) {
         return {};
@@ -142,8 +144,6 @@ std::vector<std::string> ndefLines(const cards::CardImage& image) {
     }
     return lines;
 }
-
-}  // namespace
 
 std::vector<int> lockedPages(const cards::CardImage& image) {
     std::vector<int> pages = staticLockedPages(image);

@@ -154,8 +154,10 @@ void addIso15693DumpCommand(CLI::App& iso15693, Pass& chosen) {
                                       std::to_string(uids.size()) + ", " +
                                       iso15693::compactUid(uids[n]));
                 }
-                iso15693::DumpRequest request{uids[n], probeLocks,
-                                              [&progressLine] { progressLine.clear(); }};
+                iso15693::DumpRequest request;
+                request.uid = uids[n];
+                request.probeLocks = probeLocks;
+                request.beforeLines = [&progressLine] { progressLine.clear(); };
                 iso15693::TagDump tag = iso15693::dumpTag(session, request);
                 whole = uids.size() == 1 ? tag.outcome : together(whole, tag.outcome);
                 DumpFile* file = oneStream ? &*given : n < files.size() ? &*files[n] : nullptr;
