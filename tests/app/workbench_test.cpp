@@ -36,9 +36,23 @@ namespace {
 
 using rfid::cards::CardImage;
 
-// The window on a field file with the workbench shown.
+// An S50 whose sector 2 no default key opens.
+const char* const kSecretSector = R"({"cards": [{
+    "family": "mifare-s50", "uid": "3E 5A 91 C7", "values": {"4": 34816},
+    "blocks": {"16": "48 65 6C 6C 6F 20 66 72 6F 6D 20 53 35 30 21 20"},
+    "sectors": {"2": {"key_a": "12 34 56 78 9A BC", "access": "FF 07 80 69",
+                      "key_b": "CB A9 87 65 43 21"}}}]})";
+
+// The window on a field file, or on the field `fieldText` describes, with the workbench shown.
 struct WorkbenchWindow : apptest::PageWindow {
-    explicit WorkbenchWindow(const char* field) : PageWindow(0, field) {
+    explicit WorkbenchWindow(const char* field, const char* fieldText = nullptr)
+        : PageWindow(0, field) {
+        if (fieldText != nullptr) {
+            const std::string error = f.control.loadField(fieldText);
+            if (!error.empty()) {
+                qFatal("%s", error.c_str());
+            }
+        }
         f.window->showWorkbench();
     }
 
@@ -232,30 +246,32 @@ void WorkbenchTest::choosingARowFillsThePageField() {
 
 void WorkbenchTest::readShowsKnownAndUnknownRows_data() {
     QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("fieldText");
     QTest::addColumn<QString>("uid");
     QTest::addColumn<int>("rows");
     QTest::addColumn<int>("knownUnit");
     QTest::addColumn<QString>("knownHex");
     QTest::addColumn<int>("unknownUnit");
-    // Sector 2 of mifare.json keeps keys of its own, which no default key opens.
-    QTest::newRow("S50") << "mifare.json"
-                         << "3E 5A 91 C7" << 64 << 16
+    QTest::newRow("S50") << "mifare.json" << kSecretSector << "3E 5A 91 C7" << 64 << 16
                          << "48 65 6C 6C 6F 20 66 72 6F 6D 20 53 35 30 21 20" << 8;
-    // Page 16 of an Ultralight is past its end.
-    QTest::newRow("Ultralight") << "ultralight.json"
-                                << "04 52 9D 6A 31 C8 80" << 16 << 4 << "52 45 41 44" << -1;
-    QTest::newRow("ISO15693") << "iso15693.json"
-                              << "E0 07 00 00 1F 3B 9A 02" << 28 << 1 << "45 44 20 44" << -1;
+    QTest::newRow("S70") << "mifare-s70.json" << QString() << "8C 21 D4 07" << 256 << 200
+                         << "53 37 30 20 6C 61 72 67 65 20 73 65 63 74 6F 72" << -1;
+    QTest::newRow("Ultralight") << "ultralight.json" << QString() << "04 52 9D 6A 31 C8 80" << 16
+                                << 4 << "52 45 41 44" << -1;
+    QTest::newRow("ISO15693") << "iso15693.json" << QString() << "E0 07 00 00 1F 3B 9A 02" << 28
+                              << 1 << "45 44 20 44" << -1;
 }
 
 void WorkbenchTest::readShowsKnownAndUnknownRows() {
     QFETCH(QString, field);
+    QFETCH(QString, fieldText);
     QFETCH(QString, uid);
     QFETCH(int, rows);
     QFETCH(int, knownUnit);
     QFETCH(QString, knownHex);
     QFETCH(int, unknownUnit);
-    WorkbenchWindow w(field.toLatin1().constData());
+    const QByteArray text = fieldText.toUtf8();
+    WorkbenchWindow w(field.toLatin1().constData(), text.isEmpty() ? nullptr : text.constData());
     w.choose(uid);
     w.click("WorkbenchRead");
     QVERIFY2(w.f.errors.messages.isEmpty(), qPrintable(w.f.errors.messages.join('\n')));
@@ -269,6 +285,13 @@ void WorkbenchTest::readShowsKnownAndUnknownRows() {
         QCOMPARE(unknown.text, QString(16, QChar(0x2591)));
         // Nothing of an unknown row is read as zeros.
         QVERIFY(!w.bench()->shownImage()->known(unknownUnit));
+    }
+    // Every row the card gave shows its bytes.
+    for (int unit = 0; unit < rows; ++unit) {
+        if (w.bench()->shownImage()->known(unit)) {
+            QVERIFY2(!gridRow(grid, unit).hex.contains("??"),
+                     qPrintable(gridRow(grid, unit).label));
+        }
     }
 }
 
@@ -499,10 +522,15 @@ void WorkbenchTest::droppedFilesOpenOrCompare() {
             urls.append(QUrl::fromLocalFile(path));
         }
         data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QCoreApplication::sendEvent(w.bench(), &enter);
+        QVERIFY(enter.isAccepted());
         QDropEvent event(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(w.bench(), &event);
     };
     drop({file("drop-a.eml")});
+    QVERIFY2(w.f.errors.messages.isEmpty(), qPrintable(w.f.errors.messages.join('\n')));
     QCOMPARE(w.grid()->model()->rowCount(), 64);
     drop({file("drop-a.eml"), file("drop-b.eml")});
     w.find<QCheckBox>("WorkbenchHideIdentical")->setChecked(true);
@@ -525,14 +553,14 @@ void WorkbenchTest::dialogsStartInTheLastFolder() {
 }
 
 void WorkbenchTest::keyFilesAddKeysAndFoundKeysSave() {
-    WorkbenchWindow w("mifare.json");
+    WorkbenchWindow w("mifare.json", kSecretSector);
     auto* list = w.find<QListWidget>("WorkbenchKeyList");
     const int defaults = list->count();
     QVERIFY(defaults > 0);
     QCOMPARE(list->item(0)->text(), QStringLiteral("FF FF FF FF FF FF"));
 
     writeFile(file("bad.keys"), "FFFFFFFFFFFF\nnot a key\n");
-    writeFile(file("sector2.keys"), "# sector 2\n4D3A99C351DD\n1A 98 2C 7E 45 9A\nFFFFFFFFFFFF\n");
+    writeFile(file("sector2.keys"), "# sector 2\n123456789ABC\nCB A9 87 65 43 21\nFFFFFFFFFFFF\n");
     w.f.dialogs.answers = {file("bad.keys"), file("sector2.keys")};
     w.click("WorkbenchAddKeys");
     QCOMPARE(w.f.errors.messages.size(), 1);
