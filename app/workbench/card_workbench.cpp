@@ -53,6 +53,17 @@ bool hasUnknownBytes(const rfid::cards::CardImage& image) {
                        [](const rfid::cards::ImageByte& byte) { return !byte; });
 }
 
+// A request of many exchanges tells `progress` how far it got and ends when it is cancelled.
+template <typename Request>
+void follow(QProgressDialog& progress, Request& request) {
+    request.progress = [&progress](int done, int total, const std::string& step) {
+        progress.setMaximum(total);
+        progress.setValue(done);
+        progress.setLabelText(qtText(step));
+    };
+    request.cancelled = [&progress] { return progress.wasCanceled(); };
+}
+
 QStringList droppedFiles(const QMimeData* data) {
     QStringList files;
     if (data == nullptr || !data->hasUrls()) {
@@ -170,12 +181,7 @@ void CardWorkbench::detect() {
     setBusy(true);
     const std::unique_ptr<QProgressDialog> progress(progressDialog(QStringLiteral("识别卡片")));
     rfid::cards::DetectRequest request;
-    request.progress = [&progress](int done, int total, const std::string& step) {
-        progress->setMaximum(total);
-        progress->setValue(done);
-        progress->setLabelText(qtText(step));
-    };
-    request.cancelled = [&progress] { return progress->wasCanceled(); };
+    follow(*progress, request);
     const rfid::cards::Detection detection = rfid::cards::detectCards(context_.session, request);
     progress->reset();
     setBusy(false);
@@ -229,12 +235,7 @@ void CardWorkbench::readCard() {
     if (card.family == "mifare") {
         request.mifareKeys = keysBox_->keys();
     }
-    request.progress = [&progress](int done, int total, const std::string& step) {
-        progress->setMaximum(total);
-        progress->setValue(done);
-        progress->setLabelText(qtText(step));
-    };
-    request.cancelled = [&progress] { return progress->wasCanceled(); };
+    follow(*progress, request);
     rfid::cards::WholeCardReading reading = rfid::cards::readWholeCard(context_.session, request);
     progress->reset();
     setBusy(false);
