@@ -448,6 +448,10 @@ void TForm1::ISO156931Click() {
 }
 
 void TForm1::showWorkbench() {
+    // It opens over the main window the first time, and where the operator left it after.
+    if (!workbench_->testAttribute(Qt::WA_Moved)) {
+        workbench_->move(pos() + QPoint(40, 40));
+    }
     workbench_->show();
     workbench_->raise();
     workbench_->activateWindow();

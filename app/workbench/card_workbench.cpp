@@ -152,6 +152,7 @@ CardWorkbench::CardWorkbench(const WorkbenchContext& context, QWidget* parent)
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 4);
     splitter->setChildrenCollapsible(false);
+    splitter->setSizes({230, 470});
 
     auto* column = new QVBoxLayout(this);
     column->addLayout(buttons);
