@@ -1,196 +1,27 @@
-// The card workbench, offscreen, on the simulated reader: detection lists every card of the
-// field and a chosen row fills its page's UID field; a whole card read shows its known rows, its
-// unknown bytes as unknown and each row's meaning; image files of every format open, damaged
-// ones are refused with the line and nothing changes; a comparison marks exactly the differing
-// blocks; the file dialogs start in the last folder; no name of the workbench is taken twice.
+// The card workbench's own work, offscreen: the menu opens it; image files of every format
+// open, damaged ones are refused with the line and nothing changes; saving asks before a format
+// writes unknown bytes as zeros; dropped files open or are compared; the file dialogs start in
+// the last folder; key files add keys and found keys save; the grid marks and hides exactly
+// what it is told; no name of the workbench is taken twice.
 
-#include <QCheckBox>
-#include <QDropEvent>
-#include <QFile>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QMimeData>
-#include <QPlainTextEdit>
-#include <QProgressDialog>
-#include <QPushButton>
-#include <QSettings>
-#include <QTableView>
-#include <QTableWidget>
-#include <QTemporaryDir>
-#include <QTest>
-#include <QUrl>
-#include <map>
+#include "tests/app/workbench_window.h"
 
-#include "app/workbench/card_workbench.h"
-#include "app/workbench/image_grid_model.h"
-#include "cards/card_annotations.h"
-#include "cards/common/image_comparison.h"
-#include "cards/common/image_file.h"
-#include "cards/mifare/image_shapes.h"
-#include "cards/mifare/key_file.h"
-#include "cards/ultralight/image_shapes.h"
-#include "tests/app/page_window.h"
-
-namespace {
-
-using rfid::cards::CardImage;
-
-// An S50 whose sector 2 no default key opens.
-const char* const kSecretSector = R"({"cards": [{
-    "family": "mifare-s50", "uid": "3E 5A 91 C7", "values": {"4": 34816},
-    "blocks": {"16": "48 65 6C 6C 6F 20 66 72 6F 6D 20 53 35 30 21 20"},
-    "sectors": {"2": {"key_a": "12 34 56 78 9A BC", "access": "FF 07 80 69",
-                      "key_b": "CB A9 87 65 43 21"}}}]})";
-
-// The window on a field file, or on the field `fieldText` describes, with the workbench shown.
-struct WorkbenchWindow : apptest::PageWindow {
-    explicit WorkbenchWindow(const char* field, const char* fieldText = nullptr)
-        : PageWindow(0, field) {
-        if (fieldText != nullptr) {
-            const std::string error = f.control.loadField(fieldText);
-            if (!error.empty()) {
-                qFatal("%s", error.c_str());
-            }
-        }
-        f.window->showWorkbench();
-    }
-
-    CardWorkbench* bench() const { return f.window->workbench(); }
-    QTableWidget* cards() const { return find<QTableWidget>("WorkbenchCards"); }
-    QTableView* grid(const char* name = "WorkbenchGrid") const { return find<QTableView>(name); }
-    QString status() const { return find<QLabel>("WorkbenchStatus")->text(); }
-
-    // Detects, then chooses the row whose UID column reads `uid`.
-    void choose(const QString& uid) const {
-        click("WorkbenchDetect");
-        for (int row = 0; row < cards()->rowCount(); ++row) {
-            if (cards()->item(row, 2)->text() == uid) {
-                cards()->setCurrentCell(row, 0);
-                return;
-            }
-        }
-        QFAIL(qPrintable("no card " + uid + " listed"));
-    }
-
-    QStringList detectedRow(int row) const {
-        QStringList cells;
-        for (int column = 0; column < 3; ++column) {
-            cells.append(cards()->item(row, column)->text());
-        }
-        return cells;
-    }
-};
-
-const ImageGridModel* gridModel(const QTableView* grid) {
-    return qobject_cast<const ImageGridModel*>(grid->model());
-}
-
-// A row of a grid as the operator reads it: its label, the bytes ("3E 5A ?? ..."), the type and
-// the meaning.
-struct GridRow {
-    QString label;
-    QString hex;
-    QString text;
-    QString role;
-    QString meaning;
-};
-
-GridRow gridRow(const QTableView* grid, int row) {
-    const ImageGridModel* model = gridModel(grid);
-    QStringList bytes;
-    for (int column = 0; column < model->textColumn(); ++column) {
-        bytes.append(model->index(row, column).data().toString());
-    }
-    return {model->headerData(row, Qt::Vertical).toString(), bytes.join(' '),
-            model->index(row, model->textColumn()).data().toString(),
-            model->index(row, model->roleColumn()).data().toString(),
-            model->index(row, model->meaningColumn()).data().toString()};
-}
-
-// The row that shows unit `unit`, or -1.
-int rowOfUnit(const QTableView* grid, int unit) {
-    const ImageGridModel* model = gridModel(grid);
-    for (int row = 0; row < model->rowCount(); ++row) {
-        if (model->unitAt(row) == unit) {
-            return row;
-        }
-    }
-    return -1;
-}
-
-QStringList units(const QTableView* grid) {
-    QStringList shown;
-    for (int row = 0; row < grid->model()->rowCount(); ++row) {
-        shown.append(grid->model()->headerData(row, Qt::Vertical).toString());
-    }
-    return shown;
-}
-
-// An S50 image whose every byte is known: block n holds n in every byte, the trailers fresh.
-CardImage knownS50() {
-    CardImage image(rfid::mifare::imageShape(rfid::mifare::CardSize::S50));
-    for (int block = 0; block < image.shape.units; ++block) {
-        for (auto& byte : image.unit(block)) {
-            byte = static_cast<std::uint8_t>(block);
-        }
-    }
-    for (int sector = 0; sector < 16; ++sector) {
-        const std::uint8_t trailer[16] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x07,
-                                          0x80, 0x69, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-        auto bytes = image.unit(image.trailerOf(sector));
-        std::copy(std::begin(trailer), std::end(trailer), bytes.begin());
-    }
-    image.uid = {0x3E, 0x5A, 0x91, 0xC7};
-    return *rfid::cards::settled(image).image;
-}
-
-CardImage knownUltralight() {
-    CardImage image(rfid::ultralight::imageShapes().front());
-    for (int page = 0; page < image.shape.units; ++page) {
-        for (auto& byte : image.unit(page)) {
-            byte = static_cast<std::uint8_t>(0x40 + page);
-        }
-    }
-    return image;
-}
-
-void writeFile(const QString& path, const std::string& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-}
-
-QString fileText(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-}  // namespace
+using namespace workbenchtest;
 
 class WorkbenchTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
     void opensFromTheMenu();
-    void detectListsEveryCard();
-    void choosingARowFillsThePageField();
-    void readShowsKnownAndUnknownRows_data();
-    void readShowsKnownAndUnknownRows();
-    void annotationsAreShown_data();
-    void annotationsAreShown();
-    void typeBShowsWhatTheDetectionKnows();
-    void readCanBeCancelled();
     void opensEveryFormat_data();
     void opensEveryFormat();
     void refusesDamagedFiles_data();
     void refusesDamagedFiles();
     void savesInTheFormatOfTheName();
-    void compareNamesExactlyTheDifferingBlocks();
-    void comparesTheCardReadWithAFile();
     void droppedFilesOpenOrCompare();
     void dialogsStartInTheLastFolder();
     void keyFilesAddKeysAndFoundKeysSave();
+    void gridMarksAndHidesWhatItIsTold();
     void namesAreTakenOnce();
 
 private:
@@ -214,155 +45,6 @@ void WorkbenchTest::opensFromTheMenu() {
     action->trigger();
     QVERIFY(w.f.window->workbench()->isVisible());
     QCOMPARE(w.f.window->workbench()->windowTitle(), QStringLiteral("卡片工作台"));
-}
-
-void WorkbenchTest::detectListsEveryCard() {
-    WorkbenchWindow w("all.json");
-    w.f.clearLog();
-    w.click("WorkbenchDetect");
-    QCOMPARE(w.cards()->rowCount(), 4);
-    QCOMPARE(w.detectedRow(0), (QStringList{"S50/S70", "S50", "C4 7E 12 9B"}));
-    QCOMPARE(w.detectedRow(1), (QStringList{"Ultralight", "Ultralight", "04 A3 5C 1E 7B 29 80"}));
-    QCOMPARE(w.detectedRow(2), (QStringList{"ISO14443B", "identity card", "41 30 0A 10"}));
-    QCOMPARE(w.detectedRow(3), (QStringList{"ISO15693", "ISO15693", "E0 04 01 50 2A 6C 31 D4"}));
-    QVERIFY2(w.cards()->item(3, 3)->text().contains("NXP"),
-             qPrintable(w.cards()->item(3, 3)->text()));
-    QVERIFY(w.f.errors.messages.isEmpty());
-}
-
-void WorkbenchTest::choosingARowFillsThePageField() {
-    WorkbenchWindow w("all.json");
-    w.choose("41 30 0A 10");
-    QCOMPARE(w.find<QLineEdit>("Edit76")->text(), QStringLiteral("41 30 0A 10"));
-    w.find<QLineEdit>("Edit76")->clear();
-    w.choose("E0 04 01 50 2A 6C 31 D4");
-    for (const char* field : {"Edit55", "Edit50", "Edit19", "Edit28", "Edit32", "Edit36", "Edit38",
-                              "Edit41", "Edit43"}) {
-        QCOMPARE(w.find<QLineEdit>(field)->text(), QStringLiteral("E0 04 01 50 2A 6C 31 D4"));
-    }
-    // Another family's page keeps its own.
-    QCOMPARE(w.find<QLineEdit>("Edit76")->text(), QString());
-}
-
-void WorkbenchTest::readShowsKnownAndUnknownRows_data() {
-    QTest::addColumn<QString>("field");
-    QTest::addColumn<QString>("fieldText");
-    QTest::addColumn<QString>("uid");
-    QTest::addColumn<int>("rows");
-    QTest::addColumn<int>("knownUnit");
-    QTest::addColumn<QString>("knownHex");
-    QTest::addColumn<int>("unknownUnit");
-    QTest::newRow("S50") << "mifare.json" << kSecretSector << "3E 5A 91 C7" << 64 << 16
-                         << "48 65 6C 6C 6F 20 66 72 6F 6D 20 53 35 30 21 20" << 8;
-    QTest::newRow("S70") << "mifare-s70.json" << QString() << "8C 21 D4 07" << 256 << 200
-                         << "53 37 30 20 6C 61 72 67 65 20 73 65 63 74 6F 72" << -1;
-    QTest::newRow("Ultralight") << "ultralight.json" << QString() << "04 52 9D 6A 31 C8 80" << 16
-                                << 4 << "52 45 41 44" << -1;
-    QTest::newRow("ISO15693") << "iso15693.json" << QString() << "E0 07 00 00 1F 3B 9A 02" << 28
-                              << 1 << "45 44 20 44" << -1;
-}
-
-void WorkbenchTest::readShowsKnownAndUnknownRows() {
-    QFETCH(QString, field);
-    QFETCH(QString, fieldText);
-    QFETCH(QString, uid);
-    QFETCH(int, rows);
-    QFETCH(int, knownUnit);
-    QFETCH(QString, knownHex);
-    QFETCH(int, unknownUnit);
-    const QByteArray text = fieldText.toUtf8();
-    WorkbenchWindow w(field.toLatin1().constData(), text.isEmpty() ? nullptr : text.constData());
-    w.choose(uid);
-    w.click("WorkbenchRead");
-    QVERIFY2(w.f.errors.messages.isEmpty(), qPrintable(w.f.errors.messages.join('\n')));
-    QVERIFY(w.bench()->shownImage() != nullptr);
-    QTableView* grid = w.grid();
-    QCOMPARE(grid->model()->rowCount(), rows);
-    QCOMPARE(gridRow(grid, knownUnit).hex, knownHex);
-    if (unknownUnit >= 0) {
-        const GridRow unknown = gridRow(grid, unknownUnit);
-        QCOMPARE(unknown.hex, QStringList(16, "??").join(' '));
-        QCOMPARE(unknown.text, QString(16, QChar(0x2591)));
-        // Nothing of an unknown row is read as zeros.
-        QVERIFY(!w.bench()->shownImage()->known(unknownUnit));
-    }
-    // Every row the card gave shows its bytes.
-    for (int unit = 0; unit < rows; ++unit) {
-        if (w.bench()->shownImage()->known(unit)) {
-            QVERIFY2(!gridRow(grid, unit).hex.contains("??"),
-                     qPrintable(gridRow(grid, unit).label));
-        }
-    }
-}
-
-void WorkbenchTest::annotationsAreShown_data() {
-    QTest::addColumn<QString>("field");
-    QTest::addColumn<QString>("uid");
-    QTest::addColumn<int>("unit");
-    QTest::addColumn<QString>("label");
-    QTest::addColumn<QString>("role");
-    QTest::addColumn<QString>("words");
-    QTest::newRow("S50 trailer") << "mifare.json"
-                                 << "3E 5A 91 C7" << 7 << "07"
-                                 << "控制块"
-                                 << "FF FF FF FF FF FF";
-    QTest::newRow("S50 value block") << "mifare.json"
-                                     << "3E 5A 91 C7" << 4 << "04"
-                                     << "值块"
-                                     << "34816";
-    QTest::newRow("Ultralight lock page") << "ultralight.json"
-                                          << "04 52 9D 6A 31 C8 80" << 2 << "2"
-                                          << "锁定位"
-                                          << "4";
-    QTest::newRow("ISO15693 locked block") << "iso15693.json"
-                                           << "E0 07 00 00 1F 3B 9A 02" << 0 << "0"
-                                           << "数据块"
-                                           << "locked";
-}
-
-void WorkbenchTest::annotationsAreShown() {
-    QFETCH(QString, field);
-    QFETCH(QString, uid);
-    QFETCH(int, unit);
-    QFETCH(QString, label);
-    QFETCH(QString, role);
-    QFETCH(QString, words);
-    WorkbenchWindow w(field.toLatin1().constData());
-    w.choose(uid);
-    w.click("WorkbenchRead");
-    QVERIFY(w.bench()->shownImage() != nullptr);
-    const GridRow row = gridRow(w.grid(), rowOfUnit(w.grid(), unit));
-    QCOMPARE(row.label, label);
-    QCOMPARE(row.role, role);
-    const rfid::cards::ImageAnnotations annotations =
-        rfid::cards::annotateImage(*w.bench()->shownImage());
-    QCOMPARE(row.meaning, QString::fromStdString(annotations.units[unit].text));
-    QVERIFY2(row.meaning.contains(words), qPrintable(row.meaning));
-}
-
-void WorkbenchTest::typeBShowsWhatTheDetectionKnows() {
-    WorkbenchWindow w("typeb.json");
-    w.click("WorkbenchDetect");
-    QVERIFY(w.cards()->rowCount() >= 1);
-    w.cards()->setCurrentCell(0, 0);
-    w.click("WorkbenchRead");
-    QCOMPARE(w.grid()->model()->rowCount(), 0);
-    QVERIFY(!w.find<QPlainTextEdit>("WorkbenchCardLines")->toPlainText().isEmpty());
-}
-
-void WorkbenchTest::readCanBeCancelled() {
-    WorkbenchWindow w("mifare.json");
-    w.choose("3E 5A 91 C7");
-    w.f.duringWaits = [&w] {
-        if (auto* progress = w.find<QProgressDialog>("WorkbenchProgress")) {
-            progress->cancel();
-        }
-    };
-    w.click("WorkbenchRead");
-    w.f.duringWaits = nullptr;
-    QVERIFY2(w.status().startsWith(QStringLiteral("已取消")), qPrintable(w.status()));
-    QVERIFY(w.find<QPushButton>("WorkbenchRead")->isEnabled());
-    QVERIFY(w.find<QProgressDialog>("WorkbenchProgress") == nullptr);
 }
 
 void WorkbenchTest::opensEveryFormat_data() {
@@ -433,79 +115,31 @@ void WorkbenchTest::refusesDamagedFiles() {
 }
 
 void WorkbenchTest::savesInTheFormatOfTheName() {
-    WorkbenchWindow w("mifare.json");
-    w.choose("3E 5A 91 C7");
-    w.click("WorkbenchRead");
-    QVERIFY(w.bench()->shownImage() != nullptr);
-    const CardImage read = *w.bench()->shownImage();
-    // A raw dump cannot say "unknown": the operator is asked, and no keeps the file unwritten.
-    w.f.dialogs.answers = {file("read.bin"), file("read.json")};
-    w.f.dialogs.confirmations = {false};
-    w.click("WorkbenchSave");
-    QCOMPARE(w.f.dialogs.questions.size(), 1);
-    QVERIFY(!QFile::exists(file("read.bin")));
-    w.click("WorkbenchSave");
-    QCOMPARE(w.f.dialogs.questions.size(), 1);
-    QCOMPARE(fileText(file("read.json")).toStdString(),
-             rfid::cards::writeImage(rfid::cards::ImageFormat::Json, read));
-    QVERIFY(w.f.errors.messages.isEmpty());
-}
-
-void WorkbenchTest::compareNamesExactlyTheDifferingBlocks() {
-    CardImage left = knownS50();
-    CardImage right = left;
-    right.unit(5)[3] = 0xAA;
-    right.unit(9)[0] = 0xBB;
-    right.unit(9)[15] = std::nullopt;
-    writeFile(file("left.json"), rfid::cards::writeImage(rfid::cards::ImageFormat::Json, left));
-    writeFile(file("right.json"), rfid::cards::writeImage(rfid::cards::ImageFormat::Json, right));
-    WorkbenchWindow w("all.json");
-    w.f.dialogs.answers = {file("left.json"), file("right.json")};
-    w.click("WorkbenchCompareFiles");
-    QVERIFY2(w.f.errors.messages.isEmpty(), qPrintable(w.f.errors.messages.join('\n')));
-    QCOMPARE(w.find<QLabel>("WorkbenchCompareSummary")->text(),
-             QString::fromStdString(
-                 rfid::cards::comparisonSummary(left, rfid::cards::compareImages(left, right))));
-
-    QTableView* leftGrid = w.grid("WorkbenchCompareLeft");
-    QTableView* rightGrid = w.grid("WorkbenchCompareRight");
-    QCOMPARE(leftGrid->model()->rowCount(), 64);
-    // The differing bytes, and only those, are marked on both sides.
-    std::map<std::pair<int, int>, bool> marked;
-    for (const QTableView* grid : {leftGrid, rightGrid}) {
-        const ImageGridModel* model = gridModel(grid);
-        for (int row = 0; row < model->rowCount(); ++row) {
-            for (int column = 0; column < model->textColumn(); ++column) {
-                if (model->index(row, column).data(Qt::BackgroundRole).isValid()) {
-                    marked[{row, column}] = true;
-                }
-            }
-        }
+    CardImage partial = knownS50();
+    for (int block = 8; block < 12; ++block) {
+        std::ranges::fill(partial.unit(block), std::nullopt);
     }
-    QCOMPARE(marked.size(), std::size_t{3});
-    QVERIFY(marked.contains({5, 3}) && marked.contains({9, 0}) && marked.contains({9, 15}));
-    QCOMPARE(gridRow(rightGrid, 9).hex.right(2), QStringLiteral("??"));
-
-    w.find<QCheckBox>("WorkbenchHideIdentical")->click();
-    QCOMPARE(units(leftGrid), (QStringList{"05", "09"}));
-    QCOMPARE(units(rightGrid), (QStringList{"05", "09"}));
-    w.find<QCheckBox>("WorkbenchHideIdentical")->click();
-    QCOMPARE(leftGrid->model()->rowCount(), 64);
-}
-
-void WorkbenchTest::comparesTheCardReadWithAFile() {
+    partial.sectors[2] = {};
+    writeFile(file("partial.json"),
+              rfid::cards::writeImage(rfid::cards::ImageFormat::Json, partial));
     WorkbenchWindow w("all.json");
-    w.choose("C4 7E 12 9B");
-    w.click("WorkbenchRead");
-    QVERIFY(w.bench()->shownImage() != nullptr);
-    CardImage saved = *w.bench()->shownImage();
-    saved.unit(16)[0] = 0x68;  // "hello" where the card says "Hello"
-    writeFile(file("saved.json"), rfid::cards::writeImage(rfid::cards::ImageFormat::Json, saved));
-    w.f.dialogs.answers = {file("saved.json")};
-    w.click("WorkbenchCompareWithFile");
-    QVERIFY2(w.f.errors.messages.isEmpty(), qPrintable(w.f.errors.messages.join('\n')));
-    w.find<QCheckBox>("WorkbenchHideIdentical")->setChecked(true);
-    QCOMPARE(units(w.grid("WorkbenchCompareLeft")), QStringList{"10"});
+    w.click("WorkbenchSave");
+    QCOMPARE(w.f.errors.messages.size(), 1);
+    QVERIFY(w.f.dialogs.saved.empty());
+    w.f.errors.messages.clear();
+
+    // A raw dump cannot say "unknown": the operator is asked, and no leaves the file unwritten.
+    w.f.dialogs.answers = {file("partial.json"), file("saved.bin"), file("saved.txt")};
+    w.f.dialogs.confirmations = {false};
+    w.click("WorkbenchOpen");
+    w.click("WorkbenchSave");
+    QCOMPARE(w.f.dialogs.questions.size(), 1);
+    QVERIFY(!QFile::exists(file("saved.bin")));
+    w.click("WorkbenchSave");
+    QCOMPARE(w.f.dialogs.questions.size(), 1);
+    QCOMPARE(fileText(file("saved.txt")).toStdString(),
+             rfid::cards::writeImage(rfid::cards::ImageFormat::Text, partial));
+    QVERIFY(w.f.errors.messages.isEmpty());
 }
 
 void WorkbenchTest::droppedFilesOpenOrCompare() {
@@ -525,7 +159,7 @@ void WorkbenchTest::droppedFilesOpenOrCompare() {
         QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton,
                               Qt::NoModifier);
         QCoreApplication::sendEvent(w.bench(), &enter);
-        QVERIFY(enter.isAccepted());
+        QCOMPARE(enter.isAccepted(), paths.size() <= 2);
         QDropEvent event(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(w.bench(), &event);
     };
@@ -533,8 +167,12 @@ void WorkbenchTest::droppedFilesOpenOrCompare() {
     QVERIFY2(w.f.errors.messages.isEmpty(), qPrintable(w.f.errors.messages.join('\n')));
     QCOMPARE(w.grid()->model()->rowCount(), 64);
     drop({file("drop-a.eml"), file("drop-b.eml")});
-    w.find<QCheckBox>("WorkbenchHideIdentical")->setChecked(true);
-    QCOMPARE(units(w.grid("WorkbenchCompareRight")), QStringList{"01"});
+    QVERIFY(w.find<QLabel>("WorkbenchCompareLeftName")->text().contains(file("drop-a.eml")));
+    QVERIFY(w.find<QLabel>("WorkbenchCompareRightName")->text().contains(file("drop-b.eml")));
+    QCOMPARE(gridRow(w.grid("WorkbenchCompareRight"), 1).hex,
+             QStringLiteral("01 11 01 01 01 01 01 01 01 01 01 01 01 01 01 01"));
+    // Three files are neither an image nor a comparison.
+    drop({file("drop-a.eml"), file("drop-b.eml"), file("drop-a.eml")});
     QVERIFY(w.f.errors.messages.isEmpty());
 }
 
@@ -553,7 +191,7 @@ void WorkbenchTest::dialogsStartInTheLastFolder() {
 }
 
 void WorkbenchTest::keyFilesAddKeysAndFoundKeysSave() {
-    WorkbenchWindow w("mifare.json", kSecretSector);
+    WorkbenchWindow w("all.json");
     auto* list = w.find<QListWidget>("WorkbenchKeyList");
     const int defaults = list->count();
     QVERIFY(defaults > 0);
@@ -566,24 +204,60 @@ void WorkbenchTest::keyFilesAddKeysAndFoundKeysSave() {
     QCOMPARE(w.f.errors.messages.size(), 1);
     QVERIFY2(w.f.errors.messages[0].contains("line 2"), qPrintable(w.f.errors.messages[0]));
     QCOMPARE(list->count(), defaults);
+    // A key already listed stays where it stands.
     w.click("WorkbenchAddKeys");
     QCOMPARE(list->count(), defaults + 2);
+    QCOMPARE(list->item(defaults)->text(), QStringLiteral("12 34 56 78 9A BC"));
+    QCOMPARE(list->item(defaults + 1)->text(), QStringLiteral("CB A9 87 65 43 21"));
+    w.click("WorkbenchDefaultKeys");
+    QCOMPARE(list->count(), defaults);
 
-    // With the added keys, sector 2 reads too, and its keys are among those saved.
-    w.choose("3E 5A 91 C7");
-    w.click("WorkbenchRead");
-    QVERIFY(w.bench()->shownImage() != nullptr);
-    QVERIFY(w.bench()->shownImage()->known(8));
-    w.f.dialogs.answers = {file("found.keys")};
+    // Nothing shown has no keys to save; an image that found some saves them as a key file.
+    w.click("WorkbenchSaveKeys");
+    QCOMPARE(w.f.errors.messages.size(), 2);
+    CardImage image = knownS50();
+    image.sectors[2].keyA = rfid::cards::SectorKey{0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC};
+    std::ranges::copy(*image.sectors[2].keyA, image.unit(11).begin());
+    writeFile(file("keys.json"), rfid::cards::writeImage(rfid::cards::ImageFormat::Json, image));
+    w.f.dialogs.answers = {file("keys.json"), file("found.keys")};
+    w.click("WorkbenchOpen");
     w.click("WorkbenchSaveKeys");
     const rfid::mifare::KeyList saved =
         rfid::mifare::parseKeyFile(fileText(file("found.keys")).toStdString());
     QVERIFY(saved.error.empty());
-    QCOMPARE(saved.keys, rfid::mifare::keysFound(*w.bench()->shownImage()));
-    QVERIFY(std::find(saved.keys.begin(), saved.keys.end(),
-                      rfid::mifare::MifareKey{0x4D, 0x3A, 0x99, 0xC3, 0x51, 0xDD}) !=
-            saved.keys.end());
-    QCOMPARE(w.f.errors.messages.size(), 1);
+    QCOMPARE(saved.keys,
+             (std::vector<rfid::mifare::MifareKey>{{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+                                                   {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC}}));
+    QCOMPARE(w.f.errors.messages.size(), 2);
+}
+
+void WorkbenchTest::gridMarksAndHidesWhatItIsTold() {
+    ImageGridModel model;
+    CardImage image = knownS50();
+    image.unit(9)[15] = std::nullopt;
+    model.show(image, rfid::cards::ImageAnnotations{});
+    model.markDifferences({{5, {3}}, {9, {0, 15}}, {64, {0}}, {2, {40}}});
+    std::vector<std::pair<int, int>> marked;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        for (int column = 0; column < model.columnCount(); ++column) {
+            if (model.index(row, column).data(Qt::BackgroundRole).isValid()) {
+                marked.emplace_back(row, column);
+            }
+        }
+    }
+    QCOMPARE(marked, (std::vector<std::pair<int, int>>{{5, 3}, {9, 0}, {9, 15}}));
+    QCOMPARE(model.index(9, 15).data().toString(), QStringLiteral("??"));
+    QCOMPARE(model.index(9, 14).data().toString(), QStringLiteral("09"));
+    // Without annotations a row is named by its number.
+    QCOMPARE(model.headerData(9, Qt::Vertical).toString(), QStringLiteral("9"));
+
+    model.showOnly({5, 9, 70});
+    QCOMPARE(model.rowCount(), 2);
+    QCOMPARE(model.unitAt(1), 9);
+    QVERIFY(model.index(1, 0).data(Qt::BackgroundRole).isValid());
+    QVERIFY(!model.index(0, 0).data(Qt::BackgroundRole).isValid());
+    model.showAll();
+    QCOMPARE(model.rowCount(), 64);
 }
 
 void WorkbenchTest::namesAreTakenOnce() {
