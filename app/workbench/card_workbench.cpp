@@ -294,6 +294,13 @@ void CardWorkbench::saveFile() {
     }
     rememberFolderOf(*path);
     const rfid::cards::ImageFormat format = rfid::cards::imageFormatOf(path->toStdString());
+    // The sector text holds sectors alone: a card without them would be saved as an empty file.
+    if (format == rfid::cards::ImageFormat::Text && image->shape.sectors.empty()) {
+        context_.errors.report(
+            QStringLiteral("%1：%2 没有扇区，不能存成 +Sector 文本；请用 .json、.bin 或 .eml")
+                .arg(*path, qtText(image->shape.label)));
+        return;
+    }
     if (!rfid::cards::keepsUnknownBytes(format) && hasUnknownBytes(*image) &&
         !context_.dialogs.confirm(
             this, QStringLiteral("保存卡片文件"),

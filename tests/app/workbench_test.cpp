@@ -140,6 +140,15 @@ void WorkbenchTest::savesInTheFormatOfTheName() {
     QCOMPARE(fileText(file("saved.txt")).toStdString(),
              rfid::cards::writeImage(rfid::cards::ImageFormat::Text, partial));
     QVERIFY(w.f.errors.messages.isEmpty());
+
+    // A card without sectors has no sector text: refused, rather than saved as an empty file.
+    writeFile(file("tag.eml"),
+              rfid::cards::writeImage(rfid::cards::ImageFormat::Eml, knownUltralight()));
+    w.f.dialogs.answers = {file("tag.eml"), file("tag.txt")};
+    w.click("WorkbenchOpen");
+    w.click("WorkbenchSave");
+    QCOMPARE(w.f.errors.messages.size(), 1);
+    QVERIFY(!QFile::exists(file("tag.txt")));
 }
 
 void WorkbenchTest::droppedFilesOpenOrCompare() {
