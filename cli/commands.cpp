@@ -17,6 +17,8 @@ void addCommands(CLI::App& app, Pass& chosen) {
     addIdCardCommand(app, chosen);
     addUltralightCommand(app, chosen);
     addIso15693Command(app, chosen);
+    addDetectCommand(app, chosen);
+    addDiffCommand(app, chosen);
     addRawCommand(app, chosen);
     addBatchCommand(app, chosen);
     addSimCommand(app, chosen);

@@ -21,6 +21,8 @@ void addModeCommand(CLI::App& app, Pass& chosen);
 void addRawCommand(CLI::App& app, Pass& chosen);
 void addBatchCommand(CLI::App& app, Pass& chosen);
 void addSimCommand(CLI::App& app, Pass& chosen);
+void addDetectCommand(CLI::App& app, Pass& chosen);
+void addDiffCommand(CLI::App& app, Pass& chosen);
 
 // The card families, each in its own folder cli/<family>/.
 void addMifareCommand(CLI::App& app, Pass& chosen);

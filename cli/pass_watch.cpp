@@ -18,4 +18,10 @@ const PassWatch& passWatch() {
     return watch();
 }
 
+void reportPassFields(const std::vector<ReplyField>& fields) {
+    if (watch().fields) {
+        watch().fields(fields);
+    }
+}
+
 }  // namespace rfid::cli

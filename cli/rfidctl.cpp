@@ -92,7 +92,8 @@ int runCommandLine(int argc, const char* const* argv) {
                      errno = 0;
                      output.ended(status);
                      flushOutput();
-                 }});
+                 },
+                 [&output](const std::vector<ReplyField>& fields) { output.fields(fields); }});
     // Nothing reaches a reader through a library that cannot be loaded: that is said once, on
     // standard error, and nothing more is tried or reported as the reader's.
     session.reportLibraryProblemsTo([&session](const std::string& problem) {

@@ -10,7 +10,8 @@
 #                          page; never app/ or another family's folder
 #   ui/                    ui/ and link/
 #   sim/                   sim/ only; sim/cards/ and each standard's folder too
-#   cli/ (its root)        cli/, link/, settings/, cards/common/, serial/, usbhid/
+#   cli/ (its root)        cli/, link/, settings/, cards/common/, the headers of the cards/
+#                          root's lists over the families, serial/, usbhid/
 #   cli/<family>/          cli/ (its root), its own folder, link/, cards/common/, cards/<family>/
 #                          (never app/, ui/, sim/, a page, or another family's folder)
 # Run: cmake -DSOURCE_DIR=<checkout> -P include_rules.cmake; a broken rule fails with the list.
@@ -36,8 +37,8 @@ foreach(source IN LISTS sources)
         set(allowed "^sim/")
     elseif(top STREQUAL "cli")
         if(folder STREQUAL "cli")
-            set(allowed "^cli/[^/]+$" "^link/" "^settings/[^/]+$" "^cards/common/" "^serial/"
-                "^usbhid/")
+            set(allowed "^cli/[^/]+$" "^link/" "^settings/[^/]+$" "^cards/common/"
+                "^cards/card_[a-z_]+\\.h$" "^serial/" "^usbhid/")
         else()
             string(REGEX REPLACE "^cli/" "" family ${folder})
             set(allowed "^cli/[^/]+$" "^${folder}/" "^link/" "^cards/common/"
@@ -47,7 +48,7 @@ foreach(source IN LISTS sources)
         set(allowed "^${folder}/" "^ui/" "^link/" "^cards/common/")
     elseif(name MATCHES "_page\\.(h|cpp)$")
         set(allowed "^${folder}/" "^ui/" "^link/")
-    elseif(source MATCHES "^cards/card_(reports|detection|reading|annotations)\\.cpp$")
+    elseif(source MATCHES "^cards/card_(reports|detection|reading|annotations|image_files)\\.cpp$")
         set(allowed "^cards/" "^link/")
     elseif(folder STREQUAL "cards" OR folder STREQUAL "cards/common")
         set(allowed "^cards/common/" "^link/")

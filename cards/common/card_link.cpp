@@ -22,18 +22,12 @@ CardLink::CardLink(Session& session, CardIdentity identity)
     : session_(session), identityOf_(std::move(identity)) {}
 
 CardAnswer CardLink::exchange(const Operation& operation, const std::vector<Refusal>& refusals) {
-    if (session_.stopping()) {
-        return stop("stopped", ProcedureOutcome::NoReply);
-    }
-    ++exchanges_;
-    const Outcome outcome = session_.run(quiet(operation));
+    const Outcome outcome = tell(operation);
     const std::string& reply = session_.ReceivedHex;
     switch (outcome) {
         case Outcome::NoReply:
-            return stop("the reader did not answer", ProcedureOutcome::NoReply);
         case Outcome::Damaged:
-            return stop("the reply was damaged (status " + chars(reply, 7, 8) + ")",
-                        ProcedureOutcome::NoReply);
+            return CardAnswer::Stopped;
         case Outcome::Failure: {
             const std::string code = chars(reply, 9, 10);
             for (const Refusal& refusal : refusals) {
@@ -59,7 +53,7 @@ CardAnswer CardLink::exchange(const Operation& operation, const std::vector<Refu
 }
 
 std::optional<std::string> CardLink::ask(const Operation& operation) {
-    if (session_.stopping()) {
+    if (session_.stopping() || (cancelled_ && cancelled_())) {
         return std::nullopt;
     }
     ++exchanges_;
@@ -67,6 +61,22 @@ std::optional<std::string> CardLink::ask(const Operation& operation) {
         return std::nullopt;
     }
     return session_.ReceivedHex;
+}
+
+Outcome CardLink::tell(const Operation& operation) {
+    if (session_.stopping() || (cancelled_ && cancelled_())) {
+        stop(session_.stopping() ? "stopped" : "cancelled", ProcedureOutcome::NoReply);
+        return Outcome::NoReply;
+    }
+    ++exchanges_;
+    const Outcome outcome = session_.run(quiet(operation));
+    if (outcome == Outcome::NoReply) {
+        stop("the reader did not answer", ProcedureOutcome::NoReply);
+    } else if (outcome == Outcome::Damaged) {
+        stop("the reply was damaged (status " + chars(session_.ReceivedHex, 7, 8) + ")",
+             ProcedureOutcome::NoReply);
+    }
+    return outcome;
 }
 
 CardAnswer CardLink::stop(std::string reason, ProcedureOutcome outcome) {

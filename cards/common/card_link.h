@@ -47,6 +47,16 @@ public:
     // the card (how many cards answer), whose reply does not carry the card's identity.
     std::optional<std::string> ask(const Operation& operation);
 
+    // Asked before each exchange: true stops the link ("cancelled"), as Session::stopping() does.
+    void cancelWhen(std::function<bool()> cancelled) { cancelled_ = std::move(cancelled); }
+
+    // Runs `operation` without its report and says how it ended, success and failure alike (the
+    // code at reply() characters 9-10): for a question whose every answer tells something, as a
+    // detection's "does this block exist". No reply or a damaged reply stops the link; the card's
+    // identity is not looked at.
+    Outcome tell(const Operation& operation);
+    bool stopped() const { return !stopReason_.empty(); }
+
     // Stops the link for a reason the family found in a reply it took as done.
     CardAnswer stop(std::string reason, ProcedureOutcome outcome);
 
@@ -62,6 +72,7 @@ public:
 private:
     Session& session_;
     CardIdentity identityOf_;
+    std::function<bool()> cancelled_;
     std::string identity_;
     std::string stopReason_;
     ProcedureOutcome stopOutcome_ = ProcedureOutcome::Complete;

@@ -1,7 +1,8 @@
 #pragma once
 // What each unit of a card image means, in words, for a grid that shows the image row by row,
 // and the card-wide lines beside it. The families write them (cards/card_annotations.h picks the
-// family); bytes the image does not know stay unknown ("??") in every text, never zeros.
+// family); bytes the image does not know stay unknown in every text, written "--" as the image
+// files write them, never as zeros.
 
 #include <string>
 #include <vector>

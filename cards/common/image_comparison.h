@@ -22,7 +22,7 @@ struct ImageComparison {
     std::string shapeNote;              // why the shapes differ, when they do
     std::vector<UnitDifference> units;  // the units that differ, ascending
     std::vector<int> sectorsWithKeyDifference;
-    bool uidDiffers = false;
+    bool uidDiffers = false;  // both images know their UID, and they differ
 
     bool same() const;
 };

@@ -83,7 +83,7 @@ std::string writeImage(ImageFormat format, const CardImage& image) {
 }
 
 ImageReading readImage(ImageFormat format, std::string_view content,
-                       std::span<const ImageShape> shapes) {
+                       std::span<const ImageShape> shapes, const ShapeMaker& maker) {
     const std::size_t most = mostImageFileBytes(format, shapes);
     if (content.size() > most) {
         return {std::nullopt,
@@ -92,7 +92,7 @@ ImageReading readImage(ImageFormat format, std::string_view content,
     }
     switch (format) {
         case ImageFormat::Json:
-            return readJsonImage(content, shapes);
+            return readJsonImage(content, shapes, maker);
         case ImageFormat::Raw:
             return readRawImage(content, shapes);
         case ImageFormat::Eml:

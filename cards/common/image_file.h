@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "cards/common/card_image.h"
+#include "cards/common/image_json.h"
 
 namespace rfid::cards {
 
@@ -32,7 +33,8 @@ std::size_t mostImageFileBytes(ImageFormat format, std::span<const ImageShape> s
 std::string writeImage(ImageFormat format, const CardImage& image);
 
 // `content` is at most mostImageFileBytes(format) + 1 bytes (one more tells "too big").
+// `maker` makes the shape of a JSON image whose family none of `shapes` has (image_json.h).
 ImageReading readImage(ImageFormat format, std::string_view content,
-                       std::span<const ImageShape> shapes);
+                       std::span<const ImageShape> shapes, const ShapeMaker& maker = {});
 
 }  // namespace rfid::cards

@@ -79,14 +79,15 @@ std::vector<ImageByte> bytesOf(const json& value, std::size_t count, const std::
     return bytes;
 }
 
-// 4, 7 or 10 bytes of hex, blanks allowed between them.
+// 4, 7 or 10 bytes of hex (an ISO14443-A card's), or 8 (an ISO15693 tag's), blanks allowed
+// between them.
 std::vector<std::uint8_t> uidOf(const json& value) {
-    const Fault fault{"uid: 4, 7 or 10 bytes of hex, or null"};
+    const Fault fault{"uid: 4, 7, 8 or 10 bytes of hex, or null"};
     if (!value.is_string() || value.get_ref<const std::string&>().size() > kLongestText) {
         throw fault;
     }
     std::vector<ImageByte> bytes;
-    for (const std::size_t count : {4, 7, 10}) {
+    for (const std::size_t count : {4, 7, 8, 10}) {
         bytes.clear();
         if (readUnitLine(value.get_ref<const std::string&>(), count, bytes).empty()) {
             std::vector<std::uint8_t> uid;
@@ -130,7 +131,112 @@ std::string textOf(const json& object, const char* name) {
     return found->get<std::string>();
 }
 
-CardImage imageOf(const json& root, std::span<const ImageShape> shapes) {
+// The bytes of the first unit given as a string: the digits and "--" of its bytes, two
+// characters each, blanks between them.
+std::size_t firstUnitBytes(const json& units) {
+    for (const json& unit : units) {
+        if (unit.is_string()) {
+            const auto& text = unit.get_ref<const std::string&>();
+            return static_cast<std::size_t>(
+                       std::count_if(text.begin(), text.end(), [](char c) { return c != ' '; })) /
+                   2;
+        }
+    }
+    return 0;
+}
+
+std::optional<ImageShape> madeShape(const json& root, const ShapeMaker& maker) {
+    const auto family = root.find("family");
+    if (!maker || family == root.end() || !family->is_string()) {
+        return std::nullopt;
+    }
+    for (const auto& [field, units] : root.items()) {
+        if (units.is_array() && (field == "blocks" || field == "pages")) {
+            return maker(family->get_ref<const std::string&>(), static_cast<int>(units.size()),
+                         firstUnitBytes(units));
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<bool> flagOf(const json& object, const char* name, const std::string& where) {
+    const auto found = object.find(name);
+    if (found == object.end() || found->is_null()) {
+        return std::nullopt;
+    }
+    if (!found->is_boolean()) {
+        throw Fault{where + "." + name + ": true, false or null"};
+    }
+    return found->get<bool>();
+}
+
+std::optional<std::uint8_t> byteOf(const json& object, const char* name, const std::string& where) {
+    const auto found = object.find(name);
+    if (found == object.end() || found->is_null()) {
+        return std::nullopt;
+    }
+    const std::vector<ImageByte> bytes = bytesOf(*found, 1, where + "." + name);
+    if (!bytes.front()) {
+        throw Fault{where + "." + name + ": one byte of hex, or null"};
+    }
+    return bytes.front();
+}
+
+// What a tag keeps beside its blocks: absent in images of other families and older files.
+TagFacts tagOf(const json& root, int units) {
+    const auto tag = root.find("tag");
+    if (tag == root.end() || tag->is_null()) {
+        return {};
+    }
+    if (!tag->is_object()) {
+        throw Fault{"tag: an object, or null"};
+    }
+    TagFacts facts;
+    facts.afi = byteOf(*tag, "afi", "tag");
+    facts.afiLocked = flagOf(*tag, "afi_locked", "tag");
+    facts.dsfid = byteOf(*tag, "dsfid", "tag");
+    facts.dsfidLocked = flagOf(*tag, "dsfid_locked", "tag");
+    facts.icReference = byteOf(*tag, "ic_reference", "tag");
+    const auto locked = tag->find("locked");
+    if (locked == tag->end() || locked->is_null()) {
+        return facts;
+    }
+    if (!locked->is_array() || locked->size() != static_cast<std::size_t>(units)) {
+        throw Fault{"tag.locked: an array of " + std::to_string(units) + " marks, or null"};
+    }
+    for (std::size_t i = 0; i < locked->size(); ++i) {
+        const json& mark = (*locked)[i];
+        if (!mark.is_null() && !mark.is_boolean()) {
+            throw Fault{"tag.locked[" + std::to_string(i) + "]: true, false or null"};
+        }
+        facts.lockedUnits.push_back(mark.is_null() ? std::nullopt
+                                                   : std::optional<bool>(mark.get<bool>()));
+    }
+    return facts;
+}
+
+json optionalJson(const std::optional<bool>& flag) {
+    return flag ? json(*flag) : json(nullptr);
+}
+
+json optionalJson(const std::optional<std::uint8_t>& byte) {
+    return byte ? json(hexByte(*byte)) : json(nullptr);
+}
+
+json tagJson(const TagFacts& tag) {
+    json locked = json::array();
+    for (const std::optional<bool>& mark : tag.lockedUnits) {
+        locked.push_back(optionalJson(mark));
+    }
+    return {{"locked", tag.lockedUnits.empty() ? json(nullptr) : std::move(locked)},
+            {"afi", optionalJson(tag.afi)},
+            {"afi_locked", optionalJson(tag.afiLocked)},
+            {"dsfid", optionalJson(tag.dsfid)},
+            {"dsfid_locked", optionalJson(tag.dsfidLocked)},
+            {"ic_reference", optionalJson(tag.icReference)}};
+}
+
+CardImage imageOf(const json& root, std::span<const ImageShape> shapes, const ShapeMaker& maker) {
     if (!root.is_object()) {
         throw Fault{"not a card image: the file holds no JSON object"};
     }
@@ -146,14 +252,16 @@ CardImage imageOf(const json& root, std::span<const ImageShape> shapes) {
     const auto shape = std::find_if(shapes.begin(), shapes.end(), [&](const ImageShape& s) {
         return family != root.end() && *family == s.family;
     });
-    if (shape == shapes.end()) {
+    const std::optional<ImageShape> made =
+        shape == shapes.end() ? madeShape(root, maker) : std::nullopt;
+    if (shape == shapes.end() && !made) {
         std::string names;
         for (const ImageShape& s : shapes) {
             names += (names.empty() ? "" : ", ") + s.family;
         }
         throw Fault{"family: none of " + names};
     }
-    CardImage image(*shape);
+    CardImage image(made ? *made : *shape);
     image.dumpedAt = textOf(root, "dumped_at");
     image.reader = textOf(root, "reader");
     if (const auto uid = root.find("uid"); uid != root.end() && !uid->is_null()) {
@@ -172,6 +280,7 @@ CardImage imageOf(const json& root, std::span<const ImageShape> shapes) {
                     field + "[" + std::to_string(n) + "]");
         std::copy(bytes.begin(), bytes.end(), image.unit(n).begin());
     }
+    image.tag = tagOf(root, image.shape.units);
     const auto sectors = root.find("sectors");
     if (sectors == root.end() || sectors->is_null()) {
         return image;
@@ -224,10 +333,14 @@ std::string writeJsonImage(const CardImage& image) {
         }
         root["sectors"] = std::move(sectors);
     }
+    if (image.tag != TagFacts{}) {
+        root["tag"] = tagJson(image.tag);
+    }
     return root.dump(2) + "\n";
 }
 
-ImageReading readJsonImage(std::string_view content, std::span<const ImageShape> shapes) {
+ImageReading readJsonImage(std::string_view content, std::span<const ImageShape> shapes,
+                           const ShapeMaker& maker) {
     if (const std::size_t line = tooDeepAt(content); line != 0) {
         return {std::nullopt, "line " + std::to_string(line) +
                                   ": nested deeper than a card "
@@ -246,7 +359,7 @@ ImageReading readJsonImage(std::string_view content, std::span<const ImageShape>
         return {std::nullopt, "not JSON: a number out of range"};
     }
     try {
-        return settled(imageOf(root, shapes));
+        return settled(imageOf(root, shapes, maker));
     } catch (const Fault& fault) {
         return {std::nullopt, fault.text};
     } catch (const json::exception&) {

@@ -11,6 +11,11 @@ std::string numberText(int number) {
 }
 
 std::string ranges(std::string_view noun, const std::vector<int>& numbers) {
+    return ranges(noun, numbers, numberText);
+}
+
+std::string ranges(std::string_view noun, const std::vector<int>& numbers,
+                   const std::function<std::string(int)>& written) {
     std::string text;
     for (std::size_t i = 0; i < numbers.size();) {
         std::size_t last = i;
@@ -18,9 +23,9 @@ std::string ranges(std::string_view noun, const std::vector<int>& numbers) {
             ++last;
         }
         text += text.empty() ? "" : ", ";
-        text += numberText(numbers[i]);
+        text += written(numbers[i]);
         if (last > i) {
-            text += "-" + numberText(numbers[last]);
+            text += "-" + written(numbers[last]);
         }
         i = last + 1;
     }

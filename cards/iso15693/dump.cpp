@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "cards/common/card_link.h"
-#include "cards/common/ndef.h"
 #include "cards/common/ranges.h"
 #include "cards/iso15693/image_shapes.h"
 #include "cards/iso15693/iso15693_commands.h"
 #include "cards/iso15693/manufacturers.h"
+#include "cards/iso15693/ndef_area.h"
 #include "cards/iso15693/system_information.h"
 #include "link/falsereason.h"
 #include "link/frame.h"
@@ -25,9 +25,6 @@ constexpr std::size_t kBlockRoom = static_cast<std::size_t>(kReplyBufferBytes) -
 // A read's block count is one byte.
 constexpr int kMostBlocksARead = 255;
 constexpr std::string_view kLockedCode = "94";
-// NFC Type 5 capability container: E1 for one-byte addressing, E2 for two.
-constexpr std::uint8_t kCapabilityOneByte = 0xE1;
-constexpr std::uint8_t kCapabilityTwoBytes = 0xE2;
 
 std::string airUid(const Uid& uid) {
     return bytesToHex(std::vector<std::uint8_t>(uid.rbegin(), uid.rend()));
@@ -39,42 +36,6 @@ std::string blockLine(const cards::CardImage& image, int block, bool locked) {
         bytes += (bytes.empty() ? "" : " ") + (byte ? hexByte(*byte) : std::string("--"));
     }
     return "block " + cards::numberText(block) + ": " + bytes + (locked ? "  locked" : "");
-}
-
-// The capability container in block 0 (and 1, for the 8-byte form) and the NDEF message in the
-// data area after it. Nothing when block 0 holds no container.
-std::vector<std::string> ndefLines(const cards::CardImage& image) {
-    std::vector<std::uint8_t> memory;
-    for (int block = 0; block < image.shape.units && image.known(block); ++block) {
-        const std::vector<std::uint8_t> bytes = image.unitBytes(block);
-        memory.insert(memory.end(), bytes.begin(), bytes.end());
-    }
-    if (memory.size() < 4 ||
-        (memory[0] != kCapabilityOneByte && memory[0] != kCapabilityTwoBytes)) {
-        return {};
-    }
-    // A size byte of 00 says the container is 8 bytes, its last two the size.
-    const bool longForm = memory[2] == 0;
-    if (longForm && memory.size() < 8) {
-        return {"NDEF: the capability container runs past the blocks read"};
-    }
-    const std::size_t containerBytes = longForm ? 8 : 4;
-    const std::size_t area =
-        8 * (longForm ? (std::size_t{memory[6]} << 8 | memory[7]) : std::size_t{memory[2]});
-    const std::uint8_t access = memory[1];
-    std::vector<std::string> lines = {
-        "NDEF: version " + std::to_string(access >> 6) + "." + std::to_string((access >> 4) & 3) +
-        ", data area " + std::to_string(area) + " bytes, " +
-        ((access & 0x0C) == 0 ? "readable" : "read access " + hexByte((access >> 2) & 3)) + ", " +
-        ((access & 0x03) == 0 ? "writable" : "write access " + hexByte(access & 3))};
-    const std::span<const std::uint8_t> data =
-        std::span(memory)
-            .subspan(containerBytes)
-            .first(std::min(area, memory.size() - containerBytes));
-    for (std::string& line : cards::describeNdefArea(data)) {
-        lines.push_back(std::move(line));
-    }
-    return lines;
 }
 
 enum class LockState { Locked, Open, Unknown, NotProbed };
@@ -166,6 +127,7 @@ TagDump dumpTag(Session& session, const DumpRequest& request) {
     const std::string shownUid = spacedHex(request.uid);
     const std::string address = airUid(request.uid);
     cards::CardLink link(session, [&shownUid](std::string_view) { return shownUid; });
+    link.cancelWhen(request.cancelled);
     const auto stopped = [&](std::string_view what) {
         print(std::string(what) + ": " + link.stopReason());
         result.outcome = link.stopOutcome();
@@ -196,6 +158,10 @@ TagDump dumpTag(Session& session, const DumpRequest& request) {
     }
     result.image = cards::CardImage(imageShape(info.blocks, info.blockBytes));
     result.image.uid = info.uid;
+    result.image.tag.afi = info.afi;
+    result.image.tag.dsfid = info.dsfid;
+    result.image.tag.icReference = info.icReference;
+    result.image.tag.lockedUnits.resize(static_cast<std::size_t>(info.blocks));
     std::vector<int> locked;
     const int perRead = blocksARead(info.blockBytes);
     int block = 0;
@@ -222,9 +188,13 @@ TagDump dumpTag(Session& session, const DumpRequest& request) {
             if ((data[at] & 0x01) != 0) {
                 locked.push_back(block);
             }
+            result.image.tag.lockedUnits[static_cast<std::size_t>(block)] = (data[at] & 0x01) != 0;
             for (std::size_t i = 0; i < info.blockBytes; ++i) {
                 result.image.unit(block)[i] = data[at + 1 + i];
             }
+        }
+        if (request.progress) {
+            request.progress(block, info.blocks);
         }
     }
     result.anyRead = block > 0;
@@ -260,6 +230,14 @@ TagDump dumpTag(Session& session, const DumpRequest& request) {
     std::string dsfidWhy;
     const LockState afiLock = probe(info.afi, true, afiWhy);
     const LockState dsfidLock = probe(info.dsfid, false, dsfidWhy);
+    const auto lockFact = [](LockState state) -> std::optional<bool> {
+        if (state == LockState::Locked || state == LockState::Open) {
+            return state == LockState::Locked;
+        }
+        return std::nullopt;
+    };
+    result.image.tag.afiLocked = lockFact(afiLock);
+    result.image.tag.dsfidLocked = lockFact(dsfidLock);
     result.exchanges = link.exchanges();
 
     print("tag " + shownUid + " (on the air " + spacedHex(Uid(info.uid.rbegin(), info.uid.rend())) +

@@ -47,6 +47,10 @@ struct DumpRequest {
     bool probeLocks = false;  // write AFI and DSFID back to learn their lock states
     // Called once, before the tag's first line is printed: a progress line is cleared there.
     std::function<void()> beforeLines;
+    // Called after each read with the blocks read so far and the tag's blocks.
+    std::function<void(int blocksRead, int blocks)> progress;
+    // Asked before each exchange: true stops the dump there ("cancelled"), with what it has read.
+    std::function<bool()> cancelled;
 };
 
 struct TagDump {

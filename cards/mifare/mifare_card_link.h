@@ -47,6 +47,9 @@ public:
     CardAnswer write(int start, int count, const KeyChoice& choice,
                      std::span<const std::uint8_t> data);
 
+    // Asked before each exchange: true stops the link ("cancelled").
+    void cancelWhen(std::function<bool()> cancelled) { link_.cancelWhen(std::move(cancelled)); }
+
     // The card that answers first, as spaced hex, when the reader found several cards in the
     // field; nothing when it found one, none, or did not answer (the next command tells).
     std::optional<std::string> severalCards();

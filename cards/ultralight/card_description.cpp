@@ -48,6 +48,8 @@ std::string spaced(const std::vector<std::uint8_t>& bytes) {
     return text;
 }
 
+}  // namespace
+
 std::vector<std::string> ndefLines(const cards::CardImage& image) {
     if (image.shape.units <= kOtpPage || !image.known(kOtpPage)) {
         return {};
@@ -75,8 +77,6 @@ std::vector<std::string> ndefLines(const cards::CardImage& image) {
     }
     return lines;
 }
-
-}  // namespace
 
 std::vector<int> lockedPages(const cards::CardImage& image) {
     std::vector<int> pages;

@@ -16,6 +16,10 @@ std::string pageMeaning(const cards::CardImage& image, int page);
 // The pages that the lock bytes of page 2 make read-only, besides pages 0-1 (always).
 std::vector<int> lockedPages(const cards::CardImage& image);
 
+// The capability container in page 3 and the NDEF message after it, decoded; a line saying
+// there is none when page 3 holds no container, nothing when page 3 was not read.
+std::vector<std::string> ndefLines(const cards::CardImage& image);
+
 // The lines after the pages: lock bytes, OTP, NDEF. Parts whose pages were not read are left
 // out.
 std::vector<std::string> describeCard(const cards::CardImage& image);

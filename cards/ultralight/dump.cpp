@@ -44,6 +44,7 @@ DumpResult dumpCard(Session& session, const DumpRequest& request) {
     DumpResult result;
     cards::CardLink link(session,
                          [](std::string_view reply) { return spacedReply(reply, 16, 22); });
+    link.cancelWhen(request.cancelled);
     std::vector<std::uint8_t> pages;  // as read, four pages a read
     std::vector<std::uint8_t> uid;
     int end = 0;  // the first page the reader refused
@@ -65,6 +66,9 @@ DumpResult dumpCard(Session& session, const DumpRequest& request) {
         }
         uid = hexToBytes(replyData(link.reply(), 16, 22));
         pages.insert(pages.end(), data.begin(), data.end());
+        if (request.progress) {
+            request.progress(page + kPagesARead);
+        }
     }
     result.exchanges = link.exchanges();
 

@@ -5,6 +5,8 @@
 // past its end (93); a read near the end goes on with page 0, and those pages are not taken
 // twice.
 
+#include <functional>
+
 #include "cards/common/card_image.h"
 #include "cards/common/procedure_outcome.h"
 #include "cards/ultralight/image_shapes.h"
@@ -14,6 +16,10 @@ namespace rfid::ultralight {
 
 struct DumpRequest {
     bool all = false;  // wake halted cards too
+    // Called after each read with the pages read so far; the card's size is known at its end.
+    std::function<void(int pagesRead)> progress;
+    // Asked before each read: true stops the dump there ("cancelled"), with what it has read.
+    std::function<bool()> cancelled;
 };
 
 struct DumpResult {

@@ -59,7 +59,8 @@ void addIso15693DumpCommand(CLI::App& iso15693, Pass& chosen) {
         "addressed by its UID: its UID in both orders, IC manufacturer, memory size, AFI and "
         "DSFID, every block with a lock mark, and the NDEF message when block 0 holds an NFC "
         "Type 5 capability container. It sends no write unless --probe-locks asks it to learn "
-        "the lock states of AFI and DSFID. Block numbers are in hex. Exit status 0 when every block "
+        "the lock states of AFI and DSFID. Block numbers are in hex. Exit status 0 when every "
+        "block "
         "of every tag was read, 3 when some were not, 1 when no tag is in the field, 64 when a "
         "FILE cannot be written (checked before the tags are read), 74 when one could not be "
         "put in place after.");
@@ -125,8 +126,10 @@ void addIso15693DumpCommand(CLI::App& iso15693, Pass& chosen) {
                                       std::to_string(uids.size()) + ", " +
                                       iso15693::compactUid(uids[n]));
                 }
-                iso15693::DumpRequest request{uids[n], probeLocks,
-                                              [&progressLine] { progressLine.clear(); }};
+                iso15693::DumpRequest request;
+                request.uid = uids[n];
+                request.probeLocks = probeLocks;
+                request.beforeLines = [&progressLine] { progressLine.clear(); };
                 iso15693::TagDump tag = iso15693::dumpTag(session, request);
                 whole = uids.size() == 1 ? tag.outcome : together(whole, tag.outcome);
                 if (n >= files.size()) {

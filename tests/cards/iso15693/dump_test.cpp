@@ -163,7 +163,7 @@ TEST_F(Iso15693DumpOnTheSimulator, LargeBlocksLongContainerAndLockedDsfid) {
         "99": "99 99 99 99 99 99 99 99"}}]})"),
               "");
     const iso15693::TagDump result =
-        iso15693::dumpTag(session, {*iso15693::typedUid("E002000000001234"), true, {}});
+        iso15693::dumpTag(session, {*iso15693::typedUid("E002000000001234"), true, {}, {}, {}});
     EXPECT_EQ(result.outcome, ProcedureOutcome::Complete);
     EXPECT_EQ(result.exchanges, iso15693::dumpExchanges(100, 8, true));
     EXPECT_EQ(result.exchanges, 1 + 4 + 2);
@@ -186,7 +186,7 @@ TEST_F(Iso15693DumpOnTheSimulator, LargeBlocksLongContainerAndLockedDsfid) {
     // The write-backs changed nothing; without them the locks are not probed.
     lines.clear();
     const iso15693::TagDump again =
-        iso15693::dumpTag(session, {*iso15693::typedUid("E002000000001234"), false, {}});
+        iso15693::dumpTag(session, {*iso15693::typedUid("E002000000001234"), false, {}, {}, {}});
     EXPECT_EQ(again.image.bytes, result.image.bytes);
     EXPECT_TRUE(has(lines, "AFI 0A, lock state not probed"));
     EXPECT_EQ(again.exchanges, 1 + 4);
@@ -246,8 +246,8 @@ TEST(Iso15693DumpEnds, RepliesThatGoWrong) {
     for (const Case& c : cases) {
         testing::SessionFixture fixture;
         fixture.reader.replies.assign(c.replies.begin(), c.replies.end());
-        const iso15693::TagDump result =
-            iso15693::dumpTag(fixture.session, {*iso15693::typedUid("E00401502A6C31D4"), true, {}});
+        const iso15693::TagDump result = iso15693::dumpTag(
+            fixture.session, {*iso15693::typedUid("E00401502A6C31D4"), true, {}, {}, {}});
         EXPECT_EQ(result.outcome, c.outcome) << c.name;
         ASSERT_FALSE(fixture.lines.empty()) << c.name;
         EXPECT_EQ(fixture.lines.back(), c.lastLine) << c.name;
@@ -258,7 +258,7 @@ TEST(Iso15693DumpEnds, RepliesThatGoWrong) {
     }
     testing::SessionFixture fixture;
     fixture.reader.replies = {info, blocks, reply(1, "90"), reply(0, "00")};
-    iso15693::dumpTag(fixture.session, {*iso15693::typedUid("E00401502A6C31D4"), true, {}});
+    iso15693::dumpTag(fixture.session, {*iso15693::typedUid("E00401502A6C31D4"), true, {}, {}, {}});
     EXPECT_TRUE(has(fixture.lines, "AFI 07, lock state unknown (the tag answered 90 " +
                                        std::string("卡不支持这个命令....") + ")"));
     EXPECT_TRUE(has(fixture.lines, "DSFID 00, not locked"));
