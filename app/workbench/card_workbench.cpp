@@ -246,6 +246,11 @@ void CardWorkbench::readCard() {
     if (!reading.note.empty()) {
         status += QStringLiteral("：") + qtText(reading.note);
     }
+    // The reader's anticollision, not the list, picks which of several cards of one standard
+    // answers: the operator is told when it was another one.
+    if (reading.image && !reading.image->uid.empty() && reading.image->uid != card.uid) {
+        status = QStringLiteral("读到的是另一张卡（UID 与选中的不同）；") + status;
+    }
     const QString name = QStringLiteral("%1 %2").arg(qtText(card.kind), qtText(card.uidText));
     if (reading.image) {
         showImage(std::move(*reading.image), name);

@@ -7,6 +7,14 @@
 
 using namespace workbenchtest;
 
+namespace {
+
+// The Ultralight of ultralight.json whose lock bits are set, alone in the field.
+const char* const kLockedUltralight = R"({"cards": [{"family": "ultralight",
+    "uid": "04 52 9D 6A 31 C8 80", "lock": "F2 00", "pages": {"4": "52 45 41 44"}}]})";
+
+}  // namespace
+
 class WorkbenchCardTest : public QObject {
     Q_OBJECT
 private slots:
@@ -19,6 +27,7 @@ private slots:
     void annotationsAreShown();
     void typeBShowsWhatTheDetectionKnows();
     void readCanBeCancelled();
+    void saysWhenAnotherCardWasRead();
     void compareNamesExactlyTheDifferingBlocks();
     void comparesTheCardReadWithAFile();
 
@@ -73,8 +82,8 @@ void WorkbenchCardTest::readShowsKnownAndUnknownRows_data() {
                          << "48 65 6C 6C 6F 20 66 72 6F 6D 20 53 35 30 21 20" << 8;
     QTest::newRow("S70") << "mifare-s70.json" << QString() << "8C 21 D4 07" << 256 << 200
                          << "53 37 30 20 6C 61 72 67 65 20 73 65 63 74 6F 72" << -1;
-    QTest::newRow("Ultralight") << "ultralight.json" << QString() << "04 52 9D 6A 31 C8 80" << 16
-                                << 4 << "52 45 41 44" << -1;
+    QTest::newRow("Ultralight") << "ultralight.json" << kLockedUltralight << "04 52 9D 6A 31 C8 80"
+                                << 16 << 4 << "52 45 41 44" << -1;
     QTest::newRow("ISO15693") << "iso15693.json" << QString() << "E0 07 00 00 1F 3B 9A 02" << 28
                               << 1 << "45 44 20 44" << -1;
 }
@@ -127,12 +136,12 @@ void WorkbenchCardTest::annotationsAreShown_data() {
                                      << "3E 5A 91 C7" << 4 << "04"
                                      << "值块"
                                      << "34816";
-    QTest::newRow("Ultralight lock page") << "ultralight.json"
-                                          << "04 52 9D 6A 31 C8 80" << 2 << "2"
-                                          << "锁定位"
-                                          << "4";
+    QTest::newRow("Ultralight lock page")
+        << kLockedUltralight << "04 52 9D 6A 31 C8 80" << 2 << "02"
+        << "锁定位"
+        << "4";
     QTest::newRow("ISO15693 locked block") << "iso15693.json"
-                                           << "E0 07 00 00 1F 3B 9A 02" << 0 << "0"
+                                           << "E0 07 00 00 1F 3B 9A 02" << 0 << "00"
                                            << "数据块"
                                            << "locked";
 }
@@ -144,7 +153,10 @@ void WorkbenchCardTest::annotationsAreShown() {
     QFETCH(QString, label);
     QFETCH(QString, role);
     QFETCH(QString, words);
-    WorkbenchWindow w(field.toLatin1().constData());
+    // A field given as its text stands in place of the field file.
+    const QByteArray text = field.toUtf8();
+    const bool given = field.startsWith('{');
+    WorkbenchWindow w(given ? "all.json" : text.constData(), given ? text.constData() : nullptr);
     w.choose(uid);
     w.click("WorkbenchRead");
     QVERIFY(w.bench()->shownImage() != nullptr);
@@ -237,6 +249,20 @@ void WorkbenchCardTest::comparesTheCardReadWithAFile() {
     QVERIFY2(w.f.errors.messages.isEmpty(), qPrintable(w.f.errors.messages.join('\n')));
     w.find<QCheckBox>("WorkbenchHideIdentical")->setChecked(true);
     QCOMPARE(units(w.grid("WorkbenchCompareLeft")), QStringList{"10"});
+}
+
+void WorkbenchCardTest::saysWhenAnotherCardWasRead() {
+    WorkbenchWindow w("ultralight.json");
+    w.choose("04 A3 5C 1E 7B 29 80");
+    w.click("WorkbenchRead");
+    QVERIFY2(!w.status().contains(QStringLiteral("另一张卡")), qPrintable(w.status()));
+    // Of two Ultralights the reader reads the one its anticollision picks, whichever was chosen.
+    w.cards()->setCurrentCell(w.cards()->currentRow() == 0 ? 1 : 0, 0);
+    w.click("WorkbenchRead");
+    QVERIFY(w.bench()->shownImage() != nullptr);
+    const std::vector<std::uint8_t> chosen = {0x04, 0x52, 0x9D, 0x6A, 0x31, 0xC8, 0x80};
+    QCOMPARE(w.status().contains(QStringLiteral("另一张卡")),
+             w.bench()->shownImage()->uid != chosen);
 }
 
 QTEST_MAIN(WorkbenchCardTest)
