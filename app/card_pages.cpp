@@ -8,10 +8,10 @@
 
 const std::vector<CardPageEntry>& cardPages() {
     static const std::vector<CardPageEntry> pages = {
-        {2, createMifarePage},
-        {3, createUltralightPage},
-        {4, createTypeBPage},
-        {5, createIso15693Page},
+        {2, "mifare", createMifarePage},
+        {3, "ultralight", createUltralightPage},
+        {4, "typeb", createTypeBPage},
+        {5, "iso15693", createIso15693Page},
     };
     return pages;
 }

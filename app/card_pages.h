@@ -9,6 +9,8 @@ class Page;
 
 struct CardPageEntry {
     int tab;  // 2 to 5: S50/S70, Ultralight, ISO14443B, ISO15693
+    // rfidctl's word for the family, as the card workbench names a card it found.
+    const char* family;
     Page* (*create)(const PageContext& context);
 };
 

@@ -24,6 +24,7 @@
 #include "app/simulated_cards_menu.h"
 #include "app/styles.h"
 #include "app/tab_rows.h"
+#include "app/workbench/card_workbench.h"
 #include "link/library_loader.h"
 #include "link/simulator_control.h"
 #include "link/time_stamp.h"
@@ -143,6 +144,10 @@ TForm1::TForm1(const WindowContext& context, QWidget* parent)
     for (const CardPageEntry& card : cardPages()) {
         installPage(card.tab, card.create(pageContext));
     }
+    workbench_ = new CardWorkbench(
+        {session_, errors_, dialogs_,
+         [this](const std::string& family, const QString& uid) { receiveChosenCard(family, uid); }},
+        this);
 
     buildMenus();
     buildShortcuts();
@@ -193,6 +198,10 @@ void TForm1::buildMenus() {
     }
     QMenu* about = menuBar()->addMenu(QStringLiteral("关于"));
     add(about, {"N5", "帮助", &TForm1::N5Click});
+    QMenu* workbench = menuBar()->addMenu(QStringLiteral("工作台"));
+    workbench->setObjectName("WorkbenchMenu");
+    add(workbench, {"ShowWorkbench", "卡片工作台", &TForm1::showWorkbench});
+    workbench->actions().constLast()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_7));
     if (reader_.kind == ReaderChoice::Kind::Simulator) {
         const std::string path = reader_.path;
         const rfid::SimulatorControl control([path](const char* name) -> void* {
@@ -330,6 +339,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 
 void TForm1::FormClose() {
     GroupBox1->Button2Click();
+    workbench_->close();
     // Every wait and loop sees the flag at its next pass and returns, so the event loop regains
     // control and the program ends even when the window closes inside a running loop.
     session_.requestStop();
@@ -435,6 +445,26 @@ void TForm1::ISO14443B1Click() {
 }
 void TForm1::ISO156931Click() {
     selectPage(5);
+}
+
+void TForm1::showWorkbench() {
+    // It opens over the main window the first time, and where the operator left it after.
+    if (!workbench_->testAttribute(Qt::WA_Moved)) {
+        workbench_->move(pos() + QPoint(40, 40));
+    }
+    workbench_->show();
+    workbench_->raise();
+    workbench_->activateWindow();
+}
+
+void TForm1::receiveChosenCard(const std::string& family, const QString& uid) {
+    for (const CardPageEntry& card : cardPages()) {
+        if (family == card.family) {
+            if (auto* page = qobject_cast<Page*>(PageControl1->widget(card.tab))) {
+                page->receiveUid(uid);
+            }
+        }
+    }
 }
 
 void TForm1::N6Click() {

@@ -14,6 +14,7 @@
 #include "app/reader_panel.h"
 #include "link/session.h"
 
+class CardWorkbench;
 class CommunicationGroup;
 class Dialogs;
 class ErrorReporter;
@@ -53,6 +54,7 @@ public:
 
     rfid::Session& session() { return session_; }
     LogView* logView() const { return RichEdit1; }
+    CardWorkbench* workbench() const { return workbench_; }
     QLabel* statusPanel(int index) const { return statusPanels_.at(index); }
 
     // Puts a card page in place of the placeholder at `index` (2 to 5), keeping the tab's
@@ -89,6 +91,9 @@ public slots:
     void N7Click();
     void N8Click();
 
+    // Shows the card workbench, a window of its own.
+    void showWorkbench();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -98,6 +103,8 @@ private:
     void buildStatusBar();
     void selectPage(int index);
     void markStyle();
+    // A card chosen in the workbench: its UID goes to the page of its family.
+    void receiveChosenCard(const std::string& family, const QString& uid);
 
     ErrorReporter& errors_;
     Dialogs& dialogs_;
@@ -115,6 +122,7 @@ private:
     OutputFormatPage* outputFormat_ = nullptr;
     SystemCommandsPage* systemCommands_ = nullptr;
     std::vector<Page*> cardPages_;
+    CardWorkbench* workbench_ = nullptr;
     std::array<QLabel*, 4> statusPanels_{};
     LoopStatisticsPanel* loopStatisticsPanel_ = nullptr;
     ReaderPanel* readerPanel_ = nullptr;

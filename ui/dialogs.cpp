@@ -16,12 +16,22 @@ std::optional<QString> chosen(const QString& path) {
 
 std::optional<QString> QtDialogs::openFile(QWidget* parent, const QString& title,
                                            const QString& filter) {
-    return chosen(QFileDialog::getOpenFileName(parent, title, QString(), filter));
+    return openFileIn(parent, title, filter, QString());
 }
 
 std::optional<QString> QtDialogs::saveFile(QWidget* parent, const QString& title,
                                            const QString& filter) {
-    return chosen(QFileDialog::getSaveFileName(parent, title, QString(), filter));
+    return saveFileIn(parent, title, filter, QString());
+}
+
+std::optional<QString> QtDialogs::openFileIn(QWidget* parent, const QString& title,
+                                             const QString& filter, const QString& folder) {
+    return chosen(QFileDialog::getOpenFileName(parent, title, folder, filter));
+}
+
+std::optional<QString> QtDialogs::saveFileIn(QWidget* parent, const QString& title,
+                                             const QString& filter, const QString& folder) {
+    return chosen(QFileDialog::getSaveFileName(parent, title, folder, filter));
 }
 
 bool QtDialogs::confirm(QWidget* parent, const QString& title, const QString& question) {

@@ -20,6 +20,19 @@ public:
     virtual bool confirm(QWidget* parent, const QString& title, const QString& question) = 0;
     // The chosen folder, or nullopt when the operator cancels.
     virtual std::optional<QString> chooseFolder(QWidget* parent, const QString& title) = 0;
+
+    // The file dialogs opening in `folder`, for a window that remembers where the operator last
+    // was; a seam without folders answers as the plain ones do.
+    virtual std::optional<QString> openFileIn(QWidget* parent, const QString& title,
+                                              const QString& filter, const QString& folder) {
+        static_cast<void>(folder);
+        return openFile(parent, title, filter);
+    }
+    virtual std::optional<QString> saveFileIn(QWidget* parent, const QString& title,
+                                              const QString& filter, const QString& folder) {
+        static_cast<void>(folder);
+        return saveFile(parent, title, filter);
+    }
 };
 
 class QtDialogs final : public Dialogs {
@@ -30,6 +43,10 @@ public:
                                     const QString& filter) override;
     bool confirm(QWidget* parent, const QString& title, const QString& question) override;
     std::optional<QString> chooseFolder(QWidget* parent, const QString& title) override;
+    std::optional<QString> openFileIn(QWidget* parent, const QString& title, const QString& filter,
+                                      const QString& folder) override;
+    std::optional<QString> saveFileIn(QWidget* parent, const QString& title, const QString& filter,
+                                      const QString& folder) override;
 };
 
 // The filter of both save actions, the log's and the console's.

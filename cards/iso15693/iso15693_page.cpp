@@ -88,8 +88,7 @@ Iso15693Page::Iso15693Page(const PageContext& context, QWidget* parent)
                        {CheckBox7, context.waitTime, {{Button39, LoopWait::Delay, 10}}}) {
     setObjectName("TabSheet6");
 
-    for (QLineEdit* uid :
-         {Edit55, Edit50, Edit19, Edit28, Edit32, Edit36, Edit38, Edit41, Edit43}) {
+    for (QLineEdit* uid : uidFields()) {
         uid->setMinimumWidth(180);
         // The box goes out as typed, and a tag matches the order the air carries.
         uid->setToolTip(QStringLiteral(
@@ -143,6 +142,16 @@ Iso15693Page::Iso15693Page(const PageContext& context, QWidget* parent)
 
 std::vector<QCheckBox*> Iso15693Page::boxesClearedOnPageChange() const {
     return {CheckBox5, CheckBox6, CheckBox7};
+}
+
+std::vector<QLineEdit*> Iso15693Page::uidFields() const {
+    return {Edit55, Edit50, Edit19, Edit28, Edit32, Edit36, Edit38, Edit41, Edit43};
+}
+
+void Iso15693Page::receiveUid(const QString& uid) {
+    for (QLineEdit* field : uidFields()) {
+        field->setText(uid);
+    }
 }
 
 void Iso15693Page::Button37Click() {

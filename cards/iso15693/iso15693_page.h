@@ -18,6 +18,8 @@ public:
     explicit Iso15693Page(const PageContext& context, QWidget* parent = nullptr);
 
     std::vector<QCheckBox*> boxesClearedOnPageChange() const override;
+    // The chosen tag's UID goes into every row's UID field.
+    void receiveUid(const QString& uid) override;
 
 public slots:
     void Button37Click();  // 防冲突
@@ -36,6 +38,8 @@ public slots:
     void CheckBox7Click();
 
 private:
+    std::vector<QLineEdit*> uidFields() const;
+
     PageContext context_;
     QCheckBox* CheckBox5;
     QPushButton* Button37;

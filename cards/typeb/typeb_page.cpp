@@ -95,6 +95,10 @@ std::vector<QCheckBox*> TypeBPage::boxesClearedOnPageChange() const {
     return {CheckBox11};
 }
 
+void TypeBPage::receiveUid(const QString& pupi) {
+    Edit76->setText(pupi);
+}
+
 void TypeBPage::Button31Click() {
     context_.session.run(cardRequest());
 }

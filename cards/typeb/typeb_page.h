@@ -19,6 +19,8 @@ public:
     explicit TypeBPage(const PageContext& context, QWidget* parent = nullptr);
 
     std::vector<QCheckBox*> boxesClearedOnPageChange() const override;
+    // The chosen card's PUPI goes into the Attrib field.
+    void receiveUid(const QString& pupi) override;
 
 public slots:
     void Button31Click();  // 卡请求

@@ -86,6 +86,8 @@ public:
     std::vector<DialogCall> opened;
     std::vector<DialogCall> saved;
     QStringList folderTitles;
+    // The folder each file dialog that offers one opened in, in order.
+    QStringList startFolders;
     // Answers to questions in order; a missing one is no.
     std::deque<bool> confirmations;
     QStringList questions;
@@ -113,6 +115,16 @@ public:
     std::optional<QString> chooseFolder(QWidget*, const QString& title) override {
         folderTitles.append(title);
         return next();
+    }
+    std::optional<QString> openFileIn(QWidget* parent, const QString& title, const QString& filter,
+                                      const QString& folder) override {
+        startFolders.append(folder);
+        return openFile(parent, title, filter);
+    }
+    std::optional<QString> saveFileIn(QWidget* parent, const QString& title, const QString& filter,
+                                      const QString& folder) override {
+        startFolders.append(folder);
+        return saveFile(parent, title, filter);
     }
 
 private:
