@@ -5,10 +5,10 @@
 // copy with a few bytes changed in the comparison view (shown and painted), and scrolling the
 // grid from top to bottom a row at a time, each step painted.
 //
-// It also checks that a scroll step lays out no more than what shows: a counting delegate sees
-// every row the view asks for its size and every row it paints. A grid that measured its rows
-// would ask all of them; the program prints both counts beside the visible rows and exits with 1
-// when a step asked or painted more rows than fit in the view.
+// It also checks that the grid lays out no more than what shows: a counting delegate sees every
+// row the view asks for its size and every row it paints. A grid that measured its rows would ask
+// all of them; the program prints the counts beside the visible rows and exits with 1 when the
+// opening or a scroll step asked, or a step painted, more rows than fit in the view.
 //
 // Run: bench_workbench_grid [--runs N]     (the offscreen platform unless QT_QPA_PLATFORM says
 // another)
@@ -96,7 +96,8 @@ CardImage s70Image() {
     const std::uint8_t trailer[16] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x07,
                                       0x80, 0x69, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     for (std::size_t sector = 0; sector < image.shape.sectors.size(); ++sector) {
-        std::span<rfid::cards::ImageByte> bytes = image.unit(image.trailerOf(static_cast<int>(sector)));
+        std::span<rfid::cards::ImageByte> bytes =
+            image.unit(image.trailerOf(static_cast<int>(sector)));
         std::copy(std::begin(trailer), std::end(trailer), bytes.begin());
     }
     return *rfid::cards::settled(std::move(image)).image;
@@ -127,12 +128,23 @@ void paintNow(QWidget& widget) {
 // The size of the workbench's grid beside its side panes on a common screen.
 constexpr QSize kGridSize(900, 600);
 
+struct RowCounts {
+    int visibleRows = 0;
+    int measuredAtOpen = 0;  // rows asked for their size while the grid opened
+    int mostMeasured = 0;    // rows asked for their size in one scroll step, at most
+    int mostPainted = 0;     // rows painted in one scroll step, at most
+
+    bool withinView() const {
+        return std::max({measuredAtOpen, mostMeasured, mostPainted}) <= visibleRows;
+    }
+};
+
 struct ScrollFigures {
     double milliseconds = 0;
     int steps = 0;
     int visibleRows = 0;
-    int mostMeasured = 0;  // rows asked for their size in one step, at most
-    int mostPainted = 0;   // rows painted in one step, at most
+    int mostMeasured = 0;
+    int mostPainted = 0;
 };
 
 ScrollFigures scrollTopToBottom(ImageGridView& view, CountingDelegate& delegate) {
@@ -178,17 +190,20 @@ int main(int argc, char** argv) {
     subjects.push_back({"S70", s70Image()});
     subjects.push_back({"NTAG216", filledImage(*rfid::ultralight::imageShapeOf(231))});
     subjects.push_back(
-        {"ISO15693 256x32", filledImage(rfid::iso15693::imageShape(rfid::iso15693::kMostBlocks,
-                                                                   rfid::iso15693::kMostBlockBytes))});
+        {"ISO15693 256x32", filledImage(rfid::iso15693::imageShape(
+                                rfid::iso15693::kMostBlocks, rfid::iso15693::kMostBlockBytes))});
 
     std::printf("%d runs each, medians in ms; a scroll step moves one row and paints it\n\n", runs);
-    std::printf("%-16s %6s %8s %8s %8s %8s %9s %8s %14s %14s\n", "image", "rows", "file kB",
-                "read", "open", "compare", "scroll", "steps", "measured/step",
-                "painted/step");
+    std::printf("%-16s %5s %7s %7s %7s %8s %8s %6s %6s %8s %8s %8s\n", "", "", "", "", "", "", "",
+                "", "rows", "measured", "measured", "painted");
+    std::printf("%-16s %5s %7s %7s %7s %8s %8s %6s %6s %8s %8s %8s\n", "image", "rows", "file kB",
+                "read", "open", "compare", "scroll", "steps", "shown", "at open", "a step",
+                "a step");
     bool bounded = true;
     for (const Subject& subject : subjects) {
         const QString path = folder.filePath(QString::fromLatin1(subject.name) + ".json");
-        const std::string bytes = rfid::cards::writeImage(rfid::cards::ImageFormat::Json, subject.image);
+        const std::string bytes =
+            rfid::cards::writeImage(rfid::cards::ImageFormat::Json, subject.image);
         if (const QString error = saveWholeFile(path, bytes); !error.isEmpty()) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 2;
@@ -200,6 +215,7 @@ int main(int argc, char** argv) {
         std::vector<double> compares;
         std::vector<double> scrolls;
         ScrollFigures scroll;
+        RowCounts rows;
         for (int run = 0; run < runs; ++run) {
             Clock::time_point start = Clock::now();
             ImageFileReading reading = readImageFile(path);
@@ -221,13 +237,14 @@ int main(int argc, char** argv) {
             model.show(std::move(*reading.image), std::move(annotations));
             paintNow(view);
             opens.push_back(millisecondsSince(start));
+            rows.measuredAtOpen = std::max(rows.measuredAtOpen, delegate->measuredRows());
 
             const ScrollFigures figures = scrollTopToBottom(view, *delegate);
             scrolls.push_back(figures.milliseconds);
             scroll.steps = figures.steps;
-            scroll.visibleRows = figures.visibleRows;
-            scroll.mostMeasured = std::max(scroll.mostMeasured, figures.mostMeasured);
-            scroll.mostPainted = std::max(scroll.mostPainted, figures.mostPainted);
+            rows.visibleRows = figures.visibleRows;
+            rows.mostMeasured = std::max(rows.mostMeasured, figures.mostMeasured);
+            rows.mostPainted = std::max(rows.mostPainted, figures.mostPainted);
 
             start = Clock::now();
             ComparisonView comparison;
@@ -243,22 +260,21 @@ int main(int argc, char** argv) {
                 return 2;
             }
         }
-        const bool withinView =
-            scroll.mostMeasured <= scroll.visibleRows && scroll.mostPainted <= scroll.visibleRows;
-        bounded = bounded && withinView;
-        std::printf("%-16s %6d %8.1f %8.2f %8.2f %8.2f %9.1f %8d %8d of %-3d %8d of %-3d%s\n",
-                    subject.name, subject.image.shape.units, bytes.size() / 1024.0,
-                    median(reads), median(opens), median(compares), median(scrolls), scroll.steps,
-                    scroll.mostMeasured, scroll.visibleRows, scroll.mostPainted,
-                    scroll.visibleRows, withinView ? "" : "  MORE THAN SHOWS");
+        bounded = bounded && rows.withinView();
+        std::printf("%-16s %5d %7.1f %7.2f %7.2f %8.2f %8.1f %6d %6d %8d %8d %8d%s\n", subject.name,
+                    subject.image.shape.units, bytes.size() / 1024.0, median(reads), median(opens),
+                    median(compares), median(scrolls), scroll.steps, rows.visibleRows,
+                    rows.measuredAtOpen, rows.mostMeasured, rows.mostPainted,
+                    rows.withinView() ? "" : "  MORE THAN SHOWS");
     }
-    std::printf("\nread: the JSON file read and checked as the window opens it; open: annotations,\n"
-                "model and view made, shown and painted; compare: the comparison view made, two\n"
-                "images compared (4 bytes in 3 units differ), shown and painted; scroll: top to\n"
-                "bottom, a row a step; measured/painted: the most rows one step asked for their\n"
-                "size or painted, of the rows the view shows\n");
+    std::printf(
+        "\nread: the JSON file read and checked as the window opens it; open: annotations,\n"
+        "model and view made, shown and painted; compare: the comparison view made, two\n"
+        "images compared (4 bytes in 3 units differ), shown and painted; scroll: top to\n"
+        "bottom, a row a step; measured, painted: the most rows the opening or one step\n"
+        "asked for their size, or one step painted, never more than the rows shown\n");
     if (!bounded) {
-        std::printf("a scroll step reached rows the view does not show: the grid lays out its rows\n");
+        std::printf("the grid reached rows the view does not show: it lays out its rows\n");
         return 1;
     }
     return 0;
