@@ -21,10 +21,13 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <random>
 #include <set>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/workbench/comparison_view.h"
@@ -89,8 +92,8 @@ CardImage filledImage(rfid::cards::ImageShape shape) {
     return image;
 }
 
-// An S70 as it leaves the factory: every trailer holds key A and key B FF..FF with the
-// transport access bits, so that the file's keys agree with its trailers.
+// An S70 whose trailers hold key A and key B FF..FF with the transport access bits, so that the
+// file's keys agree with its trailers.
 CardImage s70Image() {
     CardImage image = filledImage(rfid::mifare::imageShape(rfid::mifare::CardSize::S70));
     const std::uint8_t trailer[16] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x07,
@@ -214,7 +217,7 @@ int main(int argc, char** argv) {
         std::vector<double> opens;
         std::vector<double> compares;
         std::vector<double> scrolls;
-        ScrollFigures scroll;
+        int steps = 0;
         RowCounts rows;
         for (int run = 0; run < runs; ++run) {
             Clock::time_point start = Clock::now();
@@ -241,7 +244,7 @@ int main(int argc, char** argv) {
 
             const ScrollFigures figures = scrollTopToBottom(view, *delegate);
             scrolls.push_back(figures.milliseconds);
-            scroll.steps = figures.steps;
+            steps = figures.steps;
             rows.visibleRows = figures.visibleRows;
             rows.mostMeasured = std::max(rows.mostMeasured, figures.mostMeasured);
             rows.mostPainted = std::max(rows.mostPainted, figures.mostPainted);
@@ -263,8 +266,8 @@ int main(int argc, char** argv) {
         bounded = bounded && rows.withinView();
         std::printf("%-16s %5d %7.1f %7.2f %7.2f %8.2f %8.1f %6d %6d %8d %8d %8d%s\n", subject.name,
                     subject.image.shape.units, bytes.size() / 1024.0, median(reads), median(opens),
-                    median(compares), median(scrolls), scroll.steps, rows.visibleRows,
-                    rows.measuredAtOpen, rows.mostMeasured, rows.mostPainted,
+                    median(compares), median(scrolls), steps, rows.visibleRows, rows.measuredAtOpen,
+                    rows.mostMeasured, rows.mostPainted,
                     rows.withinView() ? "" : "  MORE THAN SHOWS");
     }
     std::printf(
