@@ -136,6 +136,7 @@ private slots:
     void burstComesInBlocksOfTheLimit();
     void floodIsBoundedAndItsDropsSaidOnce();
     void closingDuringAFloodTakesOnlyWhatWaits();
+    void dropsOfEveryTakeAreSaidTogether();
     void messageCutByDroppedBlocksIsNotCompleted();
     void blocksFollowTheLineWhileTheWindowIsBusy();
     void closingDeliversTheBlockInProgress();
@@ -385,6 +386,37 @@ void SerialTest::floodIsBoundedAndItsDropsSaidOnce() {
     }
     QCOMPARE(shown + said[0], kFlood);
     QCOMPARE(QString::number(said[0]) + " 字节", log.last().mid(kDroppedStart.size()));
+}
+
+// Blocks dropped before each of two takes of the window, within the second that ends a flood:
+// the one line says both takes' drops, so that what was shown and what was said dropped make
+// all that came.
+void SerialTest::dropsOfEveryTakeAreSaidTogether() {
+    PseudoTerminal line;
+    WindowFixture f;
+    f.window->N7Click();
+    openPort(f, line.path);
+    const SerialPort& port = f.find<CommunicationGroup>("GroupBox1")->serialPort();
+    // Two blocks more than may wait, each round; the window takes between the rounds.
+    const QByteArray round(int((rfid::SerialHandOff::kWaitingLimit + 2) * rfid::kSerialBlockLimit),
+                           char(0x55));
+    std::uint64_t sent = 0;
+    for (int i = 0; i < 2; ++i) {
+        line.send(round);
+        sent += std::uint64_t(round.size());
+        QVERIFY(blocksEnded(port, sent));
+        QCoreApplication::processEvents();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(f.log().last().startsWith(kDroppedStart), 10000);
+    const QStringList log = f.log();
+    const QList<std::uint64_t> said = droppedSaid(log);
+    QCOMPARE(said.size(), 1);
+    std::uint64_t shown = 0;
+    for (const QString& block : log.mid(0, log.size() - 1)) {
+        QCOMPARE(block, traceOf55(int(block.size() / 3)));
+        shown += std::uint64_t(block.size() / 3);
+    }
+    QCOMPARE(shown + said[0], sent);
 }
 
 // The operator closes the port while a flood goes on and the window has been held up: the close
