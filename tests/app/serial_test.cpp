@@ -14,8 +14,10 @@
 #include <QScopeGuard>
 #include <QTest>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <thread>
 
@@ -253,7 +255,9 @@ void SerialTest::openFailureLeavesPortClosed() {
     // The list change closes (which succeeds) and reopens (which fails).
     f.find<CommunicationGroup>("GroupBox1")->ComboBox1Change();
     QCOMPARE(f.errors.messages.size(), 1);
-    QVERIFY(f.errors.messages[0].contains("/dev/no-such-serial-port"));
+    // The line's reason, led by the window's words for it.
+    QCOMPARE(f.errors.messages[0],
+             QStringLiteral("无法打开串口 /dev/no-such-serial-port：串口不存在（no such port）"));
     QVERIFY(f.find<QPushButton>("Button1")->isEnabled());
     QVERIFY(!f.find<QPushButton>("Button2")->isEnabled());
 
@@ -519,7 +523,13 @@ void SerialTest::lostPortIsReportedOnceAndClosed() {
     QVERIFY(heldUntil([&] { return port.bytesRead() == 6; }));
     line.closeReader();
     QTRY_COMPARE(f.errors.messages.size(), 1);
-    QVERIFY(f.errors.messages[0].contains(line.path));
+    // The line's reason, led by the window's words for it: a pseudo-terminal whose other end
+    // closed reads as ended or fails with EIO, as the kernel has it.
+    const QString said = QStringLiteral("串口 %1 已断开：").arg(line.path);
+    const QStringList reasons = {
+        said + QStringLiteral("设备已拔出或对方已关闭（the device or the other end went away）"),
+        said + QStringLiteral("系统报告（%1）").arg(QString::fromLocal8Bit(std::strerror(EIO)))};
+    QVERIFY2(reasons.contains(f.errors.messages[0]), qPrintable(f.errors.messages[0]));
     // What came before the loss is not lost with the port.
     QCOMPARE(f.log(), s50("12345678"));
     QVERIFY(!port.isOpen());
@@ -550,8 +560,11 @@ void SerialTest::portHeldElsewhereIsRefused() {
     WindowFixture other;
     openPort(other, path);
     QCOMPARE(other.errors.messages.size(), 1);
-    QVERIFY2(other.errors.messages[0].contains("in use by another program"),
-             qPrintable(other.errors.messages[0]));
+    QVERIFY2(
+        other.errors.messages[0].startsWith(
+            QStringLiteral("无法打开串口 %1：串口已被其他程序占用（in use by another program (")
+                .arg(path)),
+        qPrintable(other.errors.messages[0]));
     QVERIFY(!other.find<CommunicationGroup>("GroupBox1")->serialPort().isOpen());
 
     // Once the first lets go, the port can be opened again.
