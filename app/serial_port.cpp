@@ -14,6 +14,14 @@ namespace {
 // Drops that stop for this long end a flood: its line is said then.
 constexpr std::chrono::milliseconds kFloodOver{1000};
 
+// The port's reasons are the serial line's English, which scripts of rfidctl read too; the
+// window's dialogs lead them with its own words: "串口不存在（no such port）".
+QString reasonText(const std::string& reason) {
+    return QStringLiteral("%1（%2）")
+        .arg(QString::fromStdString(rfid::serial::reasonLead(reason)),
+             QString::fromStdString(reason));
+}
+
 std::int64_t nowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
@@ -63,8 +71,7 @@ bool SerialPort::open(QString* error) {
     line_ = rfid::serial::SerialLine::open(rfid::serial::devicePath(commName_.toStdString()),
                                            baudRate_, &reason);
     if (!line_) {
-        *error =
-            QStringLiteral("无法打开串口 %1：%2").arg(commName_, QString::fromStdString(reason));
+        *error = QStringLiteral("无法打开串口 %1：%2").arg(commName_, reasonText(reason));
         return false;
     }
     const quint64 opening = ++opening_;
@@ -79,10 +86,7 @@ bool SerialPort::open(QString* error) {
         });
         if (lost) {
             QMetaObject::invokeMethod(
-                this,
-                [this, opening, reason = QString::fromStdString(*lost)] {
-                    portLost(opening, reason);
-                },
+                this, [this, opening, reason = reasonText(*lost)] { portLost(opening, reason); },
                 Qt::QueuedConnection);
         }
     });

@@ -99,6 +99,29 @@ std::string openFailure(int error) {
 
 }  // namespace
 
+std::string reasonLead(std::string_view reason) {
+    // By how each reason above starts or ends: the words after may name a process or a rate.
+    if (reason == "no such port") {
+        return "串口不存在";
+    }
+    if (reason.starts_with("in use by another program")) {
+        return "串口已被其他程序占用";
+    }
+    if (reason.starts_with("no permission")) {
+        return "没有使用串口的权限";
+    }
+    if (reason.ends_with("not a serial port")) {
+        return "不是串口";
+    }
+    if (reason.ends_with(" baud is not a rate the reader offers")) {
+        return "读写器不支持这个波特率";
+    }
+    if (reason == "the device or the other end went away") {
+        return "设备已拔出或对方已关闭";
+    }
+    return "系统报告";
+}
+
 std::string devicePath(std::string_view name) {
     return name.starts_with('/') ? std::string(name) : std::string(kDevFolder) + std::string(name);
 }

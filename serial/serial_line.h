@@ -22,6 +22,10 @@ namespace rfid::serial {
 // A port name as listed ("ttyUSB0") is a device in /dev; a path stays as it is.
 std::string devicePath(std::string_view name);
 
+// The window's words for a reason SerialLine gives, to lead it in a dialog that speaks Chinese:
+// "串口不存在" for "no such port"; "系统报告" for a reason of the system's own.
+std::string reasonLead(std::string_view reason);
+
 class SerialLine {
 public:
     // Null when the port cannot be opened, with the reason in `error`: missing, held by another

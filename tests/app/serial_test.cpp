@@ -14,8 +14,10 @@
 #include <QScopeGuard>
 #include <QTest>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <thread>
 
@@ -136,6 +138,7 @@ private slots:
     void burstComesInBlocksOfTheLimit();
     void floodIsBoundedAndItsDropsSaidOnce();
     void closingDuringAFloodTakesOnlyWhatWaits();
+    void dropsOfEveryTakeAreSaidTogether();
     void messageCutByDroppedBlocksIsNotCompleted();
     void blocksFollowTheLineWhileTheWindowIsBusy();
     void closingDeliversTheBlockInProgress();
@@ -252,7 +255,9 @@ void SerialTest::openFailureLeavesPortClosed() {
     // The list change closes (which succeeds) and reopens (which fails).
     f.find<CommunicationGroup>("GroupBox1")->ComboBox1Change();
     QCOMPARE(f.errors.messages.size(), 1);
-    QVERIFY(f.errors.messages[0].contains("/dev/no-such-serial-port"));
+    // The line's reason, led by the window's words for it.
+    QCOMPARE(f.errors.messages[0],
+             QStringLiteral("无法打开串口 /dev/no-such-serial-port：串口不存在（no such port）"));
     QVERIFY(f.find<QPushButton>("Button1")->isEnabled());
     QVERIFY(!f.find<QPushButton>("Button2")->isEnabled());
 
@@ -387,6 +392,37 @@ void SerialTest::floodIsBoundedAndItsDropsSaidOnce() {
     QCOMPARE(QString::number(said[0]) + " 字节", log.last().mid(kDroppedStart.size()));
 }
 
+// Blocks dropped before each of two takes of the window, within the second that ends a flood:
+// the one line says both takes' drops, so that what was shown and what was said dropped make
+// all that came.
+void SerialTest::dropsOfEveryTakeAreSaidTogether() {
+    PseudoTerminal line;
+    WindowFixture f;
+    f.window->N7Click();
+    openPort(f, line.path);
+    const SerialPort& port = f.find<CommunicationGroup>("GroupBox1")->serialPort();
+    // Two blocks more than may wait, each round; the window takes between the rounds.
+    const QByteArray round(int((rfid::SerialHandOff::kWaitingLimit + 2) * rfid::kSerialBlockLimit),
+                           char(0x55));
+    std::uint64_t sent = 0;
+    for (int i = 0; i < 2; ++i) {
+        line.send(round);
+        sent += std::uint64_t(round.size());
+        QVERIFY(blocksEnded(port, sent));
+        QCoreApplication::processEvents();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(f.log().last().startsWith(kDroppedStart), 10000);
+    const QStringList log = f.log();
+    const QList<std::uint64_t> said = droppedSaid(log);
+    QCOMPARE(said.size(), 1);
+    std::uint64_t shown = 0;
+    for (const QString& block : log.mid(0, log.size() - 1)) {
+        QCOMPARE(block, traceOf55(int(block.size() / 3)));
+        shown += std::uint64_t(block.size() / 3);
+    }
+    QCOMPARE(shown + said[0], sent);
+}
+
 // The operator closes the port while a flood goes on and the window has been held up: the close
 // hands over only the blocks that wait, says the drops, and nothing comes after it.
 void SerialTest::closingDuringAFloodTakesOnlyWhatWaits() {
@@ -487,7 +523,13 @@ void SerialTest::lostPortIsReportedOnceAndClosed() {
     QVERIFY(heldUntil([&] { return port.bytesRead() == 6; }));
     line.closeReader();
     QTRY_COMPARE(f.errors.messages.size(), 1);
-    QVERIFY(f.errors.messages[0].contains(line.path));
+    // The line's reason, led by the window's words for it: a pseudo-terminal whose other end
+    // closed reads as ended or fails with EIO, as the kernel has it.
+    const QString said = QStringLiteral("串口 %1 已断开：").arg(line.path);
+    const QStringList reasons = {
+        said + QStringLiteral("设备已拔出或对方已关闭（the device or the other end went away）"),
+        said + QStringLiteral("系统报告（%1）").arg(QString::fromLocal8Bit(std::strerror(EIO)))};
+    QVERIFY2(reasons.contains(f.errors.messages[0]), qPrintable(f.errors.messages[0]));
     // What came before the loss is not lost with the port.
     QCOMPARE(f.log(), s50("12345678"));
     QVERIFY(!port.isOpen());
@@ -518,8 +560,11 @@ void SerialTest::portHeldElsewhereIsRefused() {
     WindowFixture other;
     openPort(other, path);
     QCOMPARE(other.errors.messages.size(), 1);
-    QVERIFY2(other.errors.messages[0].contains("in use by another program"),
-             qPrintable(other.errors.messages[0]));
+    QVERIFY2(
+        other.errors.messages[0].startsWith(
+            QStringLiteral("无法打开串口 %1：串口已被其他程序占用（in use by another program (")
+                .arg(path)),
+        qPrintable(other.errors.messages[0]));
     QVERIFY(!other.find<CommunicationGroup>("GroupBox1")->serialPort().isOpen());
 
     // Once the first lets go, the port can be opened again.

@@ -50,6 +50,25 @@ TEST(SerialLineTest, WhatIsNoSerialPortIsRefusedWithTheReason) {
     }
 }
 
+// Every reason the line gives has the window's words to lead it; the system's own reasons say
+// that they are the system's.
+TEST(SerialLineTest, EveryReasonHasALeadInTheWindowsWords) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"no such port", "串口不存在"},
+        {"in use by another program", "串口已被其他程序占用"},
+        {"in use by another program (process 1234)", "串口已被其他程序占用"},
+        {"no permission (serial ports usually belong to the group dialout)", "没有使用串口的权限"},
+        {"not a serial port", "不是串口"},
+        {"it is the system console, not a serial port", "不是串口"},
+        {"14400 baud is not a rate the reader offers", "读写器不支持这个波特率"},
+        {"the device or the other end went away", "设备已拔出或对方已关闭"},
+        {"Input/output error", "系统报告"},
+    };
+    for (const auto& [reason, lead] : cases) {
+        EXPECT_EQ(reasonLead(reason), lead) << reason;
+    }
+}
+
 // A link to a port and the port's own name are one port: the second opening is refused.
 TEST(SerialLineTest, ALinkAndItsDeviceCannotGiveThePortTwoReaders) {
     PseudoTerminal line;
