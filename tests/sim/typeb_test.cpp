@@ -129,11 +129,13 @@ const std::vector<TypeBScene> kScenes = {
       {sendData("0036000008"), "00 | 6D00"},
       {"09", "00 | 0C " + kPlainAtqb}}},
     // A REQB's AFI: 00 calls every card, X0 every card of family X, any other value only the
-    // card of exactly that AFI (0Y: proprietary sub-family Y).
+    // card of exactly that AFI (0Y: proprietary sub-family Y). The REQBs go through send data
+    // while the identity card is active, which answers none of them.
     {"RequestAfiCallsTheCardsFamily",
      fieldOf({R"({"family": "typeb", "pupi": ")" + kPlainPupi +
-              R"(", "application_data": "13 3C 9A 01", "protocol_info": "00 71 81"})"}),
-     {{"0B" + kPlainPupi, "00"},
+                  R"(", "application_data": "13 3C 9A 01", "protocol_info": "00 71 81"})",
+              kIdentity}),
+     {{"0B" + kPupi, "00"},
       {"0D 03 05 00 00", "00 | 50" + kPlainPupi + "133C9A01007181"},
       {"0D 03 05 10 00", "00 | 50" + kPlainPupi + "133C9A01007181"},
       {"0D 03 05 13 00", "00 | 50" + kPlainPupi + "133C9A01007181"},
