@@ -30,6 +30,22 @@ std::string readFile(const fs::path& path) {
     return text.str();
 }
 
+// rfidctl's argument strings and the argv that points into them, made once and never copied.
+struct CommandLine {
+    explicit CommandLine(const std::vector<std::string>& args) : strings{RFIDCTL_PATH} {
+        strings.insert(strings.end(), args.begin(), args.end());
+        for (std::string& arg : strings) {
+            argv.push_back(arg.data());
+        }
+        argv.push_back(nullptr);
+    }
+    CommandLine(const CommandLine&) = delete;
+    CommandLine& operator=(const CommandLine&) = delete;
+
+    std::vector<std::string> strings;
+    std::vector<char*> argv;
+};
+
 }  // namespace
 
 ProgramRun runRfidctl(const std::vector<std::string>& args, const std::string& input,
@@ -55,13 +71,7 @@ ProgramRun runRfidctl(const std::vector<std::string>& args, const std::string& i
     }
     envp.push_back(nullptr);
 
-    std::vector<std::string> argStrings{RFIDCTL_PATH};
-    argStrings.insert(argStrings.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : argStrings) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
+    const CommandLine line(args);
 
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
@@ -83,11 +93,12 @@ ProgramRun runRfidctl(const std::vector<std::string>& args, const std::string& i
     }
     posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), envp.data());
+    const int spawned =
+        posix_spawn(&pid, line.argv[0], &files, nullptr, line.argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&files);
     if (spawned != 0) {
         fs::remove_all(dir);
-        throw std::runtime_error("cannot start " + argStrings[0]);
+        throw std::runtime_error("cannot start " + line.strings[0]);
     }
     int wstatus = 0;
     ::waitpid(pid, &wstatus, 0);
@@ -105,24 +116,18 @@ HeldRun startRfidctlHeld(const std::vector<std::string>& args, int bytes) {
     if (::pipe(out) != 0) {
         throw std::runtime_error("cannot make a pipe");
     }
-    std::vector<std::string> argStrings{RFIDCTL_PATH};
-    argStrings.insert(argStrings.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : argStrings) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
+    const CommandLine line(args);
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_adddup2(&files, out[1], 1);
     posix_spawn_file_actions_addclose(&files, out[0]);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, line.argv[0], &files, nullptr, line.argv.data(), environ);
     posix_spawn_file_actions_destroy(&files);
     ::close(out[1]);
     if (spawned != 0) {
         ::close(out[0]);
-        throw std::runtime_error("cannot start " + argStrings[0]);
+        throw std::runtime_error("cannot start " + line.strings[0]);
     }
     HeldRun run{pid, out[0]};
     int waiting = 0;
