@@ -101,23 +101,23 @@ Iso15693Page::Iso15693Page(const PageContext& context, QWidget* parent)
     auto* content = new QWidget;
     auto* rows = new QVBoxLayout(content);
     addRow(rows, {CheckBox5, Button37});
-    rows->addWidget(separator("Panel20"));
+    rows->addWidget(separator("Iso15693Separator1"));
     addRow(rows, {"标志位    ", ComboBox10, "起始块  ", Edit14, "块数量  ", Edit13,
                   "卡的uid信息    ", Edit55, CheckBox6, Button38});
-    rows->addWidget(separator("Panel21"));
+    rows->addWidget(separator("Iso15693Separator2"));
     addRow(rows, {"标志位    ", ComboBox11, "起始块  ", Edit48, "块数量  ", Edit49,
                   "要写的数据    ", Edit16, "卡uid  ", Edit50, CheckBox7, Button39});
-    rows->addWidget(separator("Panel22"));
+    rows->addWidget(separator("Iso15693Separator3"));
     addRow(rows, {"标志位    ", ComboBox12, "要锁的块号           ", Edit18, Button40});
-    rows->addWidget(separator("Panel23"));
+    rows->addWidget(separator("Iso15693Separator4"));
     addRow(rows, {"标志位    ", ComboBox13, "卡的uid信息  ", Edit19, Button42});
-    rows->addWidget(separator("Panel24"));
+    rows->addWidget(separator("Iso15693Separator5"));
     addRow(rows, {"标志位    ", ComboBox14, "AFI", Edit15, "卡uid  ", Edit28, Button44});
     addRow(rows, {"标志位    ", ComboBox15, "卡的uid信息  ", Edit32, Button45});
-    rows->addWidget(separator("Panel25"));
+    rows->addWidget(separator("Iso15693Separator6"));
     addRow(rows, {"标志位    ", ComboBox16, "DSFID", Edit17, "卡uid  ", Edit36, Button46});
     addRow(rows, {"标志位    ", ComboBox17, "卡的uid信息  ", Edit38, Button47});
-    rows->addWidget(separator("Panel26"));
+    rows->addWidget(separator("Iso15693Separator7"));
     addRow(rows, {"标志位    ", ComboBox18, "卡的uid信息  ", Edit41, Button48});
     addRow(rows, {"标志位    ", ComboBox19, "起始块号  ", Edit21, "数据长度  ", Edit20, Edit43,
                   Button49});

@@ -285,6 +285,23 @@ void WorkbenchTest::namesAreTakenOnce() {
     }
     QCOMPARE(names[QStringLiteral("Workbench")], 1);
     QCOMPARE(names[QStringLiteral("ShowWorkbench")], 1);
+    // A lookup by name (tests, accessibility, automation) must find one widget of the window;
+    // Qt's own parts ("qt_…", a tab bar's scroll buttons) repeat in every scroll area and tab
+    // bar, and the red frame of a hex field is found under its field; none is looked up in the
+    // window.
+    std::map<QString, int> widgets;
+    for (const QWidget* widget : w.f.window->findChildren<QWidget*>()) {
+        const QString name = widget->objectName();
+        if (!name.isEmpty() && !name.startsWith(QLatin1String("qt_")) &&
+            name != QLatin1String("NotWholeBytesFrame") &&
+            name != QLatin1String("ScrollLeftButton") &&
+            name != QLatin1String("ScrollRightButton")) {
+            ++widgets[name];
+        }
+    }
+    for (const auto& [name, count] : widgets) {
+        QVERIFY2(count == 1, qPrintable(name + QStringLiteral(" is named %1 times").arg(count)));
+    }
 }
 
 QTEST_MAIN(WorkbenchTest)
